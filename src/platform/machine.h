@@ -1,0 +1,80 @@
+// The emulated PC behind pc.h, as its front ends see it.
+//
+// A front end (the SDL window, the headless scripted runner, a test) powers
+// the machine on with a configuration and a host, feeds it keys and mouse
+// events, and reads back what the display shows. The machine is one global
+// PC, as a PC is: it knows nothing of the game that runs on it. Everything
+// here runs on the game's own thread; the host hooks are called from inside
+// the services (idle yield, standard output, clock and retrace reads).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// How the machine's clock runs.
+enum machine_clock_kind : uint8_t {
+    // The host's local time of day; retrace waits sleep until the next
+    // display refresh (about 70 Hz).
+    MACHINE_CLOCK_REAL = 0,
+    // A virtual clock for repeatable runs: starts at start_hundredths, moves
+    // on by step_hundredths at every time-of-day read and every idle yield,
+    // and by machine_clock_advance; retrace waits end at once.
+    MACHINE_CLOCK_VIRTUAL = 1,
+};
+
+struct machine_config {
+    bool has_vga;   // the display combination service answers as a VGA BIOS
+    bool has_mouse; // a mouse driver is installed
+    // Full path of the running program, put into the environment block
+    // after its strings; null: the block carries no program path (count 0).
+    const char* program_path;
+    machine_clock_kind clock;
+    uint32_t start_hundredths; // virtual clock: time of day at power-on, 1/100 s
+    uint32_t step_hundredths;  // virtual clock: step per read and per yield
+};
+
+// Hooks a front end gives the machine. Any of them may be null.
+struct machine_host {
+    void* context;
+    // Called by INT 2Fh AX=1680h: the front end delivers input, presents the
+    // display, and may block briefly waiting for events.
+    void (*idle)(void* context);
+    // DOS standard output while a text mode is shown. Null: host stdout.
+    void (*write_stdout)(void* context, const char* text, size_t length);
+};
+
+// Sets the machine to its power-on state: text mode 3, empty type-ahead
+// buffer, mouse centred with nothing pressed, cursor hidden, DAC as the BIOS
+// leaves it. Can be called again to start over (tests do).
+void machine_power_on(const machine_config* config, const machine_host* host);
+
+// A defaults configuration: VGA, mouse, no program path, real clock.
+machine_config machine_default_config();
+
+// Keyboard: puts one key into the type-ahead buffer as the BIOS keyboard
+// handler does (character and scan code; character 0 for extended keys).
+// Answers false when the 15-key buffer is full and the key is lost.
+bool machine_key_push(uint8_t character, uint8_t scan_code);
+size_t machine_key_count(); // keys waiting in the type-ahead buffer
+
+// Mouse: moves the pointer to driver coordinates (x 0..639, y 0..199;
+// clamped) and sets a button (0 left, 1 right) down or up. The driver
+// counts a release when a button goes from down to up, and moves its
+// cursor in video memory as a real driver does in graphics modes.
+void machine_mouse_move(int x, int y);
+void machine_mouse_button(int button, bool down);
+bool machine_mouse_cursor_shown(); // hide counter at 0 and a driver reset done
+
+// Clock: moves a virtual clock on by the given number of milliseconds
+// (no effect on a real clock).
+void machine_clock_advance(uint32_t milliseconds);
+
+// Display: the current BIOS video mode.
+uint8_t machine_video_mode();
+
+// What the display shows now, as 320x200 colour indices (mode 13h: the
+// byte; mode 04h: 0..3) and 256 RGB triples in 8 bits per component (the
+// DAC's 6-bit values scaled, or the CGA palette in entries 0..3). The mouse
+// cursor is in the picture when the driver shows it, since it lives in video
+// memory. Answers false in a text mode, leaving both outputs untouched.
+bool machine_display(uint8_t indices[64000], uint8_t rgb[768]);
