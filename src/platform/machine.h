@@ -41,6 +41,12 @@ struct machine_host {
     void (*idle)(void* context);
     // DOS standard output while a text mode is shown. Null: host stdout.
     void (*write_stdout)(void* context, const char* text, size_t length);
+    // Called by INT 10h AH=00h before the adapter changes mode: answers
+    // whether the front end can show that mode (a window opens on the first
+    // graphics mode). On false the mode set is ignored, as a monitor-less
+    // adapter would, and INT 10h AH=0Fh still reports the old mode. Null:
+    // every mode can be shown.
+    bool (*display_mode)(void* context, uint8_t mode);
 };
 
 // Sets the machine to its power-on state: text mode 3, empty type-ahead
@@ -50,6 +56,9 @@ void machine_power_on(const machine_config* config, const machine_host* host);
 
 // A defaults configuration: VGA, mouse, no program path, real clock.
 machine_config machine_default_config();
+
+// Waiting services (INT 21h AH=08h with nothing typed) call the host's idle
+// hook in their wait loop, so a front end always gets to deliver input.
 
 // Keyboard: puts one key into the type-ahead buffer as the BIOS keyboard
 // handler does (character and scan code; character 0 for extended keys).
