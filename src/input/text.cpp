@@ -1,0 +1,16 @@
+// Positioned text: the BIOS cursor of page 0 (INT 10h AH=02h), then DOS
+// standard output, which draws each character at the cursor in graphics
+// modes and moves the cursor one cell right.
+#include "input/text.h"
+
+#include <cstring>
+
+#include "platform/pc.h"
+
+void print_at(int16_t row, int16_t column, const char* text) {
+    pc_regs regs = {pc_word(0x02, 0), 0, 0, 0};
+    regs.bx = 0; // BH: display page 0
+    regs.dx = pc_word(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
+    pc_int10(&regs);
+    pc_stdout(text, strlen(text));
+}
