@@ -1,0 +1,72 @@
+// The main routine: start-up up to the first puzzle, then the game.
+//
+// All state of the run lives here and is handed on by pointer: the option
+// flags, the board, the path buffer with the program directory at its
+// start, and the puzzle library path.
+#include "app/main.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/startup.h"
+#include "app/texts.h"
+#include "files/library.h"
+#include "game/board.h"
+#include "game/random.h"
+
+// Everything after the first puzzle: until the game loop is in, the run ends
+// here as after ESC.
+static int16_t run_game(int16_t flags, char* path_buffer, int16_t directory_length,
+                        const char* library_path, game_board* board) {
+    (void)flags;
+    (void)path_buffer;
+    (void)directory_length;
+    (void)library_path;
+    (void)board;
+    text_write_line(TEXT_EXIT_BANNER);
+    return 0;
+}
+
+int ninegrid_main(int argc, char** argv) {
+    const char* library_path = nullptr;
+    int16_t argument_count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
+    int16_t flags = parse_options(argument_count, argv, &library_path);
+    if (flags < 0) {
+        text_write_line(TEXT_USAGE);
+        return 0;
+    }
+
+    random_seed(static_cast<uint16_t>(time_seed() & 0xFFFF));
+
+    // The other data files are always looked for beside the program, also
+    // when the library was named on the command line.
+    char path_buffer[PATH_BUFFER_SIZE];
+    int16_t directory_length = program_directory(path_buffer);
+
+    // The library's own copy of its path: the path buffer gets the other
+    // files' names later.
+    char* library_copy = nullptr;
+    if (!(flags & OPT_LEVEL_FILE)) {
+        path_append(path_buffer, directory_length, "ninegrid.lev");
+        size_t size = std::strlen(path_buffer) + 1;
+        library_copy = static_cast<char*>(std::malloc(size));
+        if (!library_copy) {
+            text_write_formatted(TEXT_ERROR_LEVEL_DATA, path_buffer);
+            return 1;
+        }
+        std::memcpy(library_copy, path_buffer, size);
+        library_path = library_copy;
+    }
+
+    game_board board;
+    if (load_random_puzzle(&board, library_path) != 0) {
+        text_write_formatted(TEXT_ERROR_LEVEL_DATA, library_path);
+        std::free(library_copy);
+        return 1;
+    }
+
+    int16_t status = run_game(flags, path_buffer, directory_length, library_path, &board);
+    std::free(library_copy);
+    return status;
+}

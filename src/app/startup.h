@@ -1,0 +1,54 @@
+// Start-up services: the command line, the random seed from the time of
+// day, and the directory of the running program with the path buffer in
+// which the data files' names are put behind it.
+#pragma once
+
+#include <cstdint>
+
+// A DOS compiler builds the DOS program: backslash paths in 128 characters.
+#if defined(__MSDOS__) || defined(__DOS__) || defined(MSDOS) || defined(_MSDOS)
+#define NINEGRID_DOS 1
+#else
+#define NINEGRID_DOS 0
+#endif
+
+// Option flags answered by parse_options.
+constexpr int16_t OPT_NO_DOUBLE_BUFFER = 1; // "/nodbuf"
+constexpr int16_t OPT_CGA = 2;              // "/cga" (the game loop also sets it without VGA)
+constexpr int16_t OPT_LEVEL_FILE = 4;       // a puzzle library path was given
+
+// Characters in the path buffer, its terminating zero included: the
+// platform's path limit.
+#if NINEGRID_DOS
+constexpr int16_t PATH_BUFFER_SIZE = 128;
+constexpr char PATH_SEPARATOR = '\\';
+#else
+constexpr int16_t PATH_BUFFER_SIZE = 4096;
+constexpr char PATH_SEPARATOR = '/';
+#endif
+
+// The main routine: reads arguments 1..argc-1. "/nodbuf" and "/cga" (exact
+// case; each may repeat) set their flags; one other argument is the puzzle
+// library path, whose pointer is stored in *library_path (left alone when
+// there is none). Answers the flags (0..7), or -1 for a second path or any
+// other argument beginning with a slash, the arguments after it unread. On
+// Linux an argument beginning with a slash that names an existing file is an
+// absolute path, not an option.
+int16_t parse_options(int16_t argc, const char* const* argv, const char** library_path);
+
+// The main routine, for the random seed: seconds since local midnight
+// (0..86399) from the DOS time of day; hundredths are dropped.
+uint32_t time_seed();
+
+// The main routine: writes the directory of the running program, with its
+// trailing separator, into buffer (PATH_BUFFER_SIZE characters) as a
+// zero-terminated text and answers its length (0..PATH_BUFFER_SIZE-1). The
+// program path comes from the DOS environment block; without one, or
+// without a separator in it, the buffer is the empty text and the answer 0.
+// A path too long for the buffer is cut before its directory is taken.
+int16_t program_directory(char* buffer);
+
+// Main routine and game commands: writes name into buffer from position
+// start on (start 0..PATH_BUFFER_SIZE-1), cut so that no character lands at
+// PATH_BUFFER_SIZE-2 or beyond, and ends it with a zero.
+void path_append(char* buffer, int16_t start, const char* name);
