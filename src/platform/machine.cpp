@@ -1,0 +1,62 @@
+// The emulated PC's core: the one machine record, its real-mode memory and
+// power-on.
+//
+// Power-on sets every device to the state a PC is in when DOS has just
+// loaded a program: text mode 3, the BIOS default DAC, an empty keyboard
+// buffer, a mouse driver loaded but not yet reset, the clock running, and
+// the program's PSP and environment block in memory.
+#include "platform/machine_internal.h"
+
+#include <cstring>
+
+machine_state g_machine;
+
+machine_config machine_default_config() {
+    machine_config config{};
+    config.has_vga = true;
+    config.has_mouse = true;
+    config.program_path = nullptr;
+    config.clock = MACHINE_CLOCK_REAL;
+    config.start_hundredths = 0;
+    config.step_hundredths = 0;
+    return config;
+}
+
+void machine_power_on(const machine_config* config, const machine_host* host) {
+    g_machine.config = config ? *config : machine_default_config();
+    g_machine.host = host ? *host : machine_host{};
+    std::memset(g_machine.memory, 0, sizeof g_machine.memory);
+    g_machine.powered = true;
+    machine_clock_reset();
+    machine_keyboard_reset();
+    machine_video_reset();
+    machine_mouse_power_on();
+    // Copies the program path into memory, so the caller's string need not
+    // outlive this call.
+    machine_dos_power_on();
+    g_machine.config.program_path = nullptr;
+}
+
+void machine_ensure_powered() {
+    if (!g_machine.powered) {
+        machine_power_on(nullptr, nullptr);
+    }
+}
+
+uint8_t* pc_memory(uint16_t segment, uint16_t offset) {
+    machine_ensure_powered();
+    // segment*16+offset reaches up to 10FFEFh; with the A20 gate closed, as
+    // DOS programs start, the address wraps around at 1 MiB like on an 8086.
+    size_t linear = (static_cast<size_t>(segment) << 4) + offset;
+    return &g_machine.memory[linear & (MACHINE_MEMORY_SIZE - 1)];
+}
+
+bool machine_idle() {
+    machine_ensure_powered();
+    machine_clock_idle_step();
+    if (g_machine.host.idle) {
+        g_machine.host.idle(g_machine.host.context);
+        return true;
+    }
+    return false;
+}

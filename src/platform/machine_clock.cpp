@@ -1,0 +1,62 @@
+// The machine's clock: the DOS time of day, from the host or virtual.
+//
+// The real clock is the host's local time of day. The virtual clock makes
+// runs repeatable: it starts at the configured time, and moves on by a fixed
+// step at every time-of-day read and every idle yield, plus what a front end
+// adds with machine_clock_advance. It wraps at midnight as DOS's does.
+#include "platform/machine_internal.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr uint64_t MS_PER_DAY = 24ull * 60 * 60 * 1000;
+
+uint32_t host_hundredths() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    time_t seconds = now.tv_sec;
+    localtime_r(&seconds, &local);
+    uint32_t day_seconds =
+        static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    return day_seconds * 100 + static_cast<uint32_t>(now.tv_nsec / 10000000);
+}
+
+bool clock_is_virtual() {
+    return g_machine.config.clock == MACHINE_CLOCK_VIRTUAL;
+}
+
+void virtual_add_ms(uint64_t ms) {
+    g_machine.clock_virtual_ms = (g_machine.clock_virtual_ms + ms) % MS_PER_DAY;
+}
+
+} // namespace
+
+void machine_clock_reset() {
+    g_machine.clock_virtual_ms =
+        (static_cast<uint64_t>(g_machine.config.start_hundredths) * 10) % MS_PER_DAY;
+}
+
+uint32_t machine_clock_read() {
+    if (!clock_is_virtual()) {
+        return host_hundredths();
+    }
+    // The first read sees the start time exactly; the step comes after it.
+    uint32_t now = static_cast<uint32_t>(g_machine.clock_virtual_ms / 10);
+    virtual_add_ms(static_cast<uint64_t>(g_machine.config.step_hundredths) * 10);
+    return now;
+}
+
+void machine_clock_idle_step() {
+    if (clock_is_virtual()) {
+        virtual_add_ms(static_cast<uint64_t>(g_machine.config.step_hundredths) * 10);
+    }
+}
+
+void machine_clock_advance(uint32_t milliseconds) {
+    machine_ensure_powered();
+    if (clock_is_virtual()) {
+        virtual_add_ms(milliseconds);
+    }
+}
