@@ -9,23 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/game_loop.h"
 #include "app/startup.h"
 #include "app/texts.h"
 #include "files/library.h"
 #include "game/board.h"
 #include "game/random.h"
 
-// Everything after the first puzzle: until the game loop is in, the run ends
-// here as after ESC.
+// Everything after the first puzzle: screen, play, shutdown.
 static int16_t run_game(int16_t flags, char* path_buffer, int16_t directory_length,
                         const char* library_path, game_board* board) {
-    (void)flags;
-    (void)path_buffer;
-    (void)directory_length;
-    (void)library_path;
-    (void)board;
-    text_write_line(TEXT_EXIT_BANNER);
-    return 0;
+    return static_cast<int16_t>(
+        game_loop(flags, board, path_buffer, directory_length, library_path));
 }
 
 int ninegrid_main(int argc, char** argv) {

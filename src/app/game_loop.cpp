@@ -1,0 +1,159 @@
+// The game loop: set-up of the screen, the polling loop, the win sequence
+// and shutdown.
+//
+// One thread, one loop, no timers: every pass gives its time slice away
+// first, then polls the keyboard and the mouse driver without waiting.
+// Nothing is drawn in a pass that took no input.
+#include "app/game_loop.h"
+
+#include "app/startup.h"
+#include "app/texts.h"
+#include "files/library.h"
+#include "game/board.h"
+#include "game/commands.h"
+#include "gfx/board_view.h"
+#include "gfx/palette.h"
+#include "gfx/picture.h"
+#include "gfx/video.h"
+#include "input/idle.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "input/text.h"
+
+namespace {
+
+constexpr const char* PICTURE_FILE_NAME = "ninegrid.dat";
+
+// Where the pieces of the picture file lie.
+constexpr int32_t PALETTE_OFFSET = 32702;
+constexpr int16_t PALETTE_COLOURS = 240;
+constexpr int16_t PALETTE_FIRST = 16;
+constexpr int32_t CONGRATULATION_OFFSET = 33422;
+constexpr int16_t CONGRATULATION_X = 116;
+constexpr int16_t CONGRATULATION_Y = 60;
+constexpr int16_t CONGRATULATION_WIDTH = 142;
+constexpr int16_t CONGRATULATION_HEIGHT = 62;
+constexpr int16_t CONGRATULATION_TRANSPARENT = 31;
+
+constexpr int16_t WIN_ROW = 10;
+constexpr int16_t WIN_COLUMN = 16;
+constexpr const char* WIN_BLANK = "              ";
+constexpr const char* WIN_MESSAGE = "  WELL DONE!  ";
+
+// CGA: a diagonal dot pattern in magenta. Four rows are drawn, the rest of
+// the screen repeats them; every other pixel stays 0 as video_open left it.
+void paint_cga_background(video_surface* surface) {
+    for (int16_t y = 0; y < 4; ++y) {
+        for (int16_t x = y; x < 320; x = static_cast<int16_t>(x + 3)) {
+            put_pixel_run(surface, x, y, 2, 1);
+        }
+    }
+    for (int16_t y = 4; y < 200; ++y) {
+        cga_copy_line(surface, y, static_cast<int16_t>(y & 3));
+    }
+}
+
+// VGA: colours 16..255 from the picture file, then the background picture.
+// A missing file leaves both as they were.
+void paint_vga_background(video_surface* surface, char* path_buffer, int16_t directory_length) {
+    path_append(path_buffer, directory_length, PICTURE_FILE_NAME);
+    load_palette_file(path_buffer, PALETTE_OFFSET, PALETTE_COLOURS, PALETTE_FIRST);
+    load_screen_picture(surface, path_buffer);
+}
+
+void show_congratulation(video_surface* surface, int16_t options, char* path_buffer,
+                         int16_t directory_length) {
+    if (options & OPT_CGA) {
+        // Straight onto the screen, also with a buffer: the next flip or
+        // the repaint of the new puzzle removes it.
+        mouse_hide();
+        print_at(WIN_ROW, WIN_COLUMN, WIN_BLANK);
+        print_at(WIN_ROW + 1, WIN_COLUMN, WIN_MESSAGE);
+        print_at(WIN_ROW + 2, WIN_COLUMN, WIN_BLANK);
+        mouse_show();
+        return;
+    }
+    path_append(path_buffer, directory_length, PICTURE_FILE_NAME);
+    bool buffered = (surface->flags & SURFACE_DOUBLE_BUFFER) != 0;
+    if (!buffered) {
+        mouse_hide();
+    }
+    draw_picture_file(surface, path_buffer, CONGRATULATION_OFFSET, CONGRATULATION_X,
+                      CONGRATULATION_Y, CONGRATULATION_WIDTH, CONGRATULATION_HEIGHT, 0,
+                      CONGRATULATION_TRANSPARENT, 255);
+    if (buffered) {
+        mouse_hide();
+        video_flip(surface);
+    }
+    mouse_show();
+}
+
+} // namespace
+
+int game_loop(int16_t options, game_board* board, char* path_buffer, int16_t directory_length,
+              const char* library_path) {
+    if (!vga_present()) {
+        options = static_cast<int16_t>(options | OPT_CGA);
+    }
+    if (mouse_reset() == 0) {
+        text_write_line(TEXT_ERROR_NO_MOUSE);
+        return 0;
+    }
+    uint16_t mode = (options & OPT_CGA) ? MODE_CGA_4 : MODE_VGA_256;
+    uint16_t surface_flags = (options & OPT_NO_DOUBLE_BUFFER) ? 0 : SURFACE_DOUBLE_BUFFER;
+    video_surface* surface = video_open(mode, surface_flags);
+    if (surface == nullptr) {
+        text_write_line(TEXT_ERROR_VIDEO_MODE);
+        return 0;
+    }
+
+    // The cursor is still hidden from the reset, so the background can go
+    // straight into video memory when there is no buffer.
+    if (mode == MODE_CGA_4) {
+        paint_cga_background(surface);
+    } else {
+        paint_vga_background(surface, path_buffer, directory_length);
+    }
+    mouse_show();
+    draw_board(surface, board);
+    key_flush();
+
+    bool quit = false;
+    while (!quit) {
+        idle_yield();
+        int16_t key = key_poll();
+        if (key == KEY_ESC) {
+            // The rest of this pass still runs: a click read with the ESC
+            // is carried out, a win included.
+            quit = true;
+        }
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t button = mouse_release(&x, &y);
+        if (button == 0 && key == KEY_NONE) {
+            continue;
+        }
+        // The mouse driver counts two units per pixel across the screen.
+        x = static_cast<int16_t>(x >> 1);
+        // A key that was taken drops the release read in the same pass.
+        if (!handle_key(board, key, library_path, path_buffer, directory_length) &&
+            !handle_click(board, button, x, y)) {
+            continue;
+        }
+        draw_board(surface, board);
+        if (!board_is_solved(board)) {
+            continue;
+        }
+        show_congratulation(surface, options, path_buffer, directory_length);
+        // The key or click that ends the wait is consumed, ESC included.
+        wait_for_input();
+        // Unreadable library: the solved board stays and nothing is marked.
+        load_random_puzzle(board, library_path);
+        draw_board(surface, board);
+    }
+
+    mouse_hide();
+    video_close(surface);
+    text_write_line(TEXT_EXIT_BANNER);
+    return 0;
+}
