@@ -1,0 +1,279 @@
+// ninegrid-sim: the game on the emulated PC without a window.
+//
+// Runs the game's own main routine with scripted input and writes
+// screenshots and the game's standard output; for tests, demos and bug
+// reports. The script is read and checked whole before the game starts. Each
+// step of it is carried out when the program next yields (the game loop
+// yields at the start of every pass, its waits on every turn), so a shot
+// shows everything before it handled and drawn. The clock is virtual and
+// moves by a small fixed step, so pauses pass quickly and a run with the
+// same --time repeats exactly.
+//
+// Exit status: the game's own; 2 for a bad command line or script (before
+// the game starts); 3 when the script is used up while the game still waits
+// for input; 4 when a shot cannot be written.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/main.h"
+#include "indexed_png.h"
+#include "platform/machine.h"
+#include "sim_script.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: ninegrid-sim [options] [-- game arguments]\n"
+    "  --script FILE       input script (none: no input at all)\n"
+    "  --exe-dir DIR       the directory the program runs from (its path is\n"
+    "                      DIR/ninegrid); default: the directory of ninegrid-sim\n"
+    "  --time HH:MM:SS     the time of day at start-up (default: now)\n"
+    "  --cga-only          the machine has no VGA adapter\n"
+    "  --no-mouse          the machine has no mouse driver\n"
+    "  --no-program-path   the environment block holds no program path\n";
+
+constexpr int EXIT_BAD_USAGE = 2;
+constexpr int EXIT_SCRIPT_ENDED = 3;
+constexpr int EXIT_SHOT_FAILED = 4;
+
+// Hundredths of a second the virtual clock moves on at every clock read and
+// every yield: a one-second pause then takes some fifty turns.
+constexpr uint32_t CLOCK_STEP_HUNDREDTHS = 1;
+
+struct sim_options {
+    std::string script_path;
+    bool has_script = false;
+    std::string exe_dir;
+    bool has_time = false;
+    uint32_t start_hundredths = 0;
+    bool cga_only = false;
+    bool no_mouse = false;
+    bool no_program_path = false;
+    std::vector<std::string> game_arguments;
+};
+
+struct sim_run {
+    std::vector<sim_step> steps;
+    size_t next = 0;
+};
+
+[[noreturn]] void quit(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Straight out from inside the game's yield: its frames are never
+    // resumed, so nothing of it is to be unwound or released.
+    std::_Exit(status);
+}
+
+bool parse_time(const char* text, uint32_t* hundredths) {
+    unsigned h = 0;
+    unsigned m = 0;
+    unsigned s = 0;
+    char end = 0;
+    if (std::strlen(text) != 8 || std::sscanf(text, "%2u:%2u:%2u%c", &h, &m, &s, &end) != 3 ||
+        h > 23 || m > 59 || s > 59) {
+        return false;
+    }
+    *hundredths = ((h * 60 + m) * 60 + s) * 100;
+    return true;
+}
+
+uint32_t host_time_of_day() {
+    time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return static_cast<uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
+}
+
+std::string own_directory() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return ".";
+    }
+    path[length] = '\0';
+    std::string text(path);
+    size_t slash = text.rfind('/');
+    return slash == 0 ? "/" : text.substr(0, slash);
+}
+
+bool parse_arguments(int argc, char** argv, sim_options* options, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--") {
+            for (++i; i < argc; ++i) {
+                options->game_arguments.push_back(argv[i]);
+            }
+            break;
+        }
+        bool takes_value =
+            argument == "--script" || argument == "--exe-dir" || argument == "--time";
+        if (takes_value && i + 1 >= argc) {
+            *error = argument + " needs a value";
+            return false;
+        }
+        if (argument == "--script") {
+            options->script_path = argv[++i];
+            options->has_script = true;
+        } else if (argument == "--exe-dir") {
+            options->exe_dir = argv[++i];
+        } else if (argument == "--time") {
+            if (!parse_time(argv[++i], &options->start_hundredths)) {
+                *error = std::string("--time takes HH:MM:SS, not '") + argv[i] + "'";
+                return false;
+            }
+            options->has_time = true;
+        } else if (argument == "--cga-only") {
+            options->cga_only = true;
+        } else if (argument == "--no-mouse") {
+            options->no_mouse = true;
+        } else if (argument == "--no-program-path") {
+            options->no_program_path = true;
+        } else {
+            *error = "unknown option '" + argument + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+void take_shot(const std::string& file) {
+    static uint8_t indices[64000];
+    static uint8_t rgb[768];
+    if (!machine_display(indices, rgb)) {
+        std::fprintf(stderr, "ninegrid-sim: shot %s: the display is in a text mode\n",
+                     file.c_str());
+        quit(EXIT_SHOT_FAILED);
+    }
+    std::string error;
+    if (!png_write_indexed(file.c_str(), 320, 200, indices, rgb, 256, &error)) {
+        std::fprintf(stderr, "ninegrid-sim: shot %s: %s\n", file.c_str(), error.c_str());
+        quit(EXIT_SHOT_FAILED);
+    }
+}
+
+void carry_out(const sim_input& input) {
+    // The mouse driver counts two units per pixel across the screen.
+    int x = input.x * 2;
+    switch (input.kind) {
+    case sim_input_kind::key:
+        machine_key_push(input.character, input.scan_code);
+        break;
+    case sim_input_kind::click:
+        machine_mouse_move(x, input.y);
+        machine_mouse_button(input.button, true);
+        machine_mouse_button(input.button, false);
+        break;
+    case sim_input_kind::press:
+    case sim_input_kind::release:
+        machine_mouse_move(x, input.y);
+        machine_mouse_button(input.button, input.kind == sim_input_kind::press);
+        break;
+    case sim_input_kind::move:
+        machine_mouse_move(x, input.y);
+        break;
+    case sim_input_kind::wait:
+        machine_clock_advance(input.milliseconds);
+        break;
+    case sim_input_kind::shot:
+        take_shot(input.file);
+        break;
+    }
+}
+
+// The machine's idle hook: one script step per yield.
+void on_idle(void* context) {
+    sim_run* run = static_cast<sim_run*>(context);
+    if (run->next < run->steps.size()) {
+        for (const sim_input& input : run->steps[run->next].inputs) {
+            carry_out(input);
+        }
+        ++run->next;
+        return;
+    }
+    // Keys still in the type-ahead buffer will be read without any more
+    // script: let the game get to them first.
+    if (machine_key_count() > 0) {
+        return;
+    }
+    std::fprintf(stderr, "script ended while the game was waiting for input\n");
+    quit(EXIT_SCRIPT_ENDED);
+}
+
+void on_stdout(void*, const char* text, size_t length) {
+    std::fwrite(text, 1, length, stdout);
+}
+
+bool read_file(const std::string& path, std::string* text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    *text = buffer.str();
+    return !file.bad();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sim_options options;
+    std::string error;
+    if (!parse_arguments(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "ninegrid-sim: %s\n%s", error.c_str(), USAGE);
+        return EXIT_BAD_USAGE;
+    }
+
+    static sim_run run;
+    if (options.has_script) {
+        std::string text;
+        if (!read_file(options.script_path, &text)) {
+            std::fprintf(stderr, "ninegrid-sim: cannot read script %s\n",
+                         options.script_path.c_str());
+            return EXIT_BAD_USAGE;
+        }
+        if (!sim_parse_script(text, &run.steps, &error)) {
+            std::fprintf(stderr, "ninegrid-sim: %s: %s\n", options.script_path.c_str(),
+                         error.c_str());
+            return EXIT_BAD_USAGE;
+        }
+    }
+
+    std::string directory = options.exe_dir.empty() ? own_directory() : options.exe_dir;
+    static std::string program_path;
+    program_path = directory + (directory.ends_with('/') ? "" : "/") + "ninegrid";
+
+    machine_config config = machine_default_config();
+    config.has_vga = !options.cga_only;
+    config.has_mouse = !options.no_mouse;
+    config.program_path = options.no_program_path ? nullptr : program_path.c_str();
+    config.clock = MACHINE_CLOCK_VIRTUAL;
+    config.start_hundredths = options.has_time ? options.start_hundredths : host_time_of_day();
+    config.step_hundredths = CLOCK_STEP_HUNDREDTHS;
+
+    machine_host host{};
+    host.context = &run;
+    host.idle = on_idle;
+    host.write_stdout = on_stdout;
+    machine_power_on(&config, &host);
+
+    // The game sees its own path as argv[0], then the arguments after "--".
+    std::vector<char*> game_argv;
+    game_argv.push_back(program_path.data());
+    for (std::string& argument : options.game_arguments) {
+        game_argv.push_back(argument.data());
+    }
+    game_argv.push_back(nullptr);
+    int status = ninegrid_main(static_cast<int>(game_argv.size() - 1), game_argv.data());
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,213 @@
+// Parsing input scripts: key names and scan codes, coordinates and buttons.
+#include "sim_script.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct named_key {
+    const char* name;
+    uint8_t character;
+    uint8_t scan_code;
+};
+
+// Keys by name, as the BIOS keyboard handler puts them into the type-ahead
+// buffer: extended keys have character 0 and announce themselves by their
+// scan code.
+const named_key NAMED_KEYS[] = {
+    {"SPACE", 0x20, 0x39}, {"ESC", 0x1B, 0x01}, {"ENTER", 0x0D, 0x1C}, {"BACKSPACE", 0x08, 0x0E},
+    {"TAB", 0x09, 0x0F},   {"F1", 0, 0x3B},     {"F2", 0, 0x3C},       {"F3", 0, 0x3D},
+    {"F4", 0, 0x3E},       {"F5", 0, 0x3F},     {"F6", 0, 0x40},       {"F7", 0, 0x41},
+    {"F8", 0, 0x42},       {"F9", 0, 0x43},     {"F10", 0, 0x44},      {"F11", 0, 0x85},
+    {"F12", 0, 0x86},      {"UP", 0, 0x48},     {"DOWN", 0, 0x50},     {"LEFT", 0, 0x4B},
+    {"RIGHT", 0, 0x4D},    {"HOME", 0, 0x47},   {"END", 0, 0x4F},      {"PGUP", 0, 0x49},
+    {"PGDN", 0, 0x51},     {"INS", 0, 0x52},    {"DEL", 0, 0x53},
+};
+
+// Scan codes of the printable characters on a US keyboard: each string
+// lists the characters of one physical key row, unshifted then shifted, in
+// scan code order from the first code.
+struct key_row {
+    uint8_t first_scan_code;
+    const char* plain;
+    const char* shifted;
+};
+const key_row KEY_ROWS[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+uint8_t scan_code_of(char c) {
+    for (const key_row& row : KEY_ROWS) {
+        const char* at = std::strchr(row.plain, c);
+        const char* base = row.plain;
+        if (at == nullptr) {
+            at = std::strchr(row.shifted, c);
+            base = row.shifted;
+        }
+        if (at != nullptr && c != '\0') {
+            return static_cast<uint8_t>(row.first_scan_code + (at - base));
+        }
+    }
+    return 0;
+}
+
+bool parse_number(const std::string& word, long low, long high, long* value) {
+    if (word.empty() || word.size() > 9) {
+        return false;
+    }
+    long result = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high) {
+        return false;
+    }
+    *value = result;
+    return true;
+}
+
+bool parse_button(const std::string& word, int* button) {
+    if (word == "left") {
+        *button = 0;
+        return true;
+    }
+    if (word == "right") {
+        *button = 1;
+        return true;
+    }
+    return false;
+}
+
+bool parse_point(const std::string& x_word, const std::string& y_word, sim_input* input,
+                 std::string* why) {
+    long x = 0;
+    long y = 0;
+    if (!parse_number(x_word, 0, 319, &x) || !parse_number(y_word, 0, 199, &y)) {
+        *why = "a point is X 0..319 and Y 0..199";
+        return false;
+    }
+    input->x = static_cast<int>(x);
+    input->y = static_cast<int>(y);
+    return true;
+}
+
+bool parse_key(const std::string& word, sim_input* input, std::string* why) {
+    if (word.size() == 1 && word[0] > 0x20 && word[0] < 0x7F) {
+        input->character = static_cast<uint8_t>(word[0]);
+        input->scan_code = scan_code_of(word[0]);
+        return true;
+    }
+    for (const named_key& key : NAMED_KEYS) {
+        if (word == key.name) {
+            input->character = key.character;
+            input->scan_code = key.scan_code;
+            return true;
+        }
+    }
+    *why = "unknown key '" + word + "'";
+    return false;
+}
+
+// One input: the words of the text between two " ; ".
+bool parse_input(const std::string& text, sim_input* input, std::string* why) {
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    if (words.empty()) {
+        *why = "empty input";
+        return false;
+    }
+    const std::string& verb = words[0];
+    size_t n = words.size();
+    if (verb == "key" && n == 2) {
+        input->kind = sim_input_kind::key;
+        return parse_key(words[1], input, why);
+    }
+    if (verb == "click" && (n == 3 || n == 4)) {
+        input->kind = sim_input_kind::click;
+        if (n == 4 && !parse_button(words[3], &input->button)) {
+            *why = "the button is left or right";
+            return false;
+        }
+        return parse_point(words[1], words[2], input, why);
+    }
+    if ((verb == "press" || verb == "release") && n == 4) {
+        input->kind = verb == "press" ? sim_input_kind::press : sim_input_kind::release;
+        if (!parse_button(words[1], &input->button)) {
+            *why = "the button is left or right";
+            return false;
+        }
+        return parse_point(words[2], words[3], input, why);
+    }
+    if (verb == "move" && n == 3) {
+        input->kind = sim_input_kind::move;
+        return parse_point(words[1], words[2], input, why);
+    }
+    if (verb == "wait" && n == 2) {
+        input->kind = sim_input_kind::wait;
+        long ms = 0;
+        if (!parse_number(words[1], 0, 86400000, &ms)) {
+            *why = "wait takes milliseconds, 0..86400000";
+            return false;
+        }
+        input->milliseconds = static_cast<uint32_t>(ms);
+        return true;
+    }
+    if (verb == "shot" && n == 2) {
+        input->kind = sim_input_kind::shot;
+        input->file = words[1];
+        return true;
+    }
+    *why = "expected key K, click X Y [left|right], press B X Y, release B X Y, move X Y, "
+           "wait MS or shot FILE";
+    return false;
+}
+
+} // namespace
+
+bool sim_parse_script(const std::string& text, std::vector<sim_step>* steps, std::string* error) {
+    std::istringstream stream(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(stream, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        sim_step step{number, {}};
+        size_t start = 0;
+        while (true) {
+            size_t join = line.find(" ; ", start);
+            std::string part =
+                line.substr(start, join == std::string::npos ? std::string::npos : join - start);
+            sim_input input{};
+            std::string why;
+            if (!parse_input(part, &input, &why)) {
+                *error = "line " + std::to_string(number) + ": " + why;
+                return false;
+            }
+            step.inputs.push_back(input);
+            if (join == std::string::npos) {
+                break;
+            }
+            start = join + 3;
+        }
+        steps->push_back(step);
+    }
+    return true;
+}
+
