@@ -1,0 +1,77 @@
+// The window that shows the emulated display.
+//
+// The PC's 320x200 screen filled a 4:3 monitor, so each pixel was 1.2 times
+// as tall as wide; the window keeps that shape at any size, centred between
+// black bars. To stay crisp the picture is first blown up by whole factors
+// (nearest neighbour) and only the last, fractional step is smoothed.
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+#include <cstdint>
+
+inline constexpr int WINDOW_SCREEN_WIDTH = 320;
+inline constexpr int WINDOW_SCREEN_HEIGHT = 200;
+
+// A rectangle in window or drawable pixels.
+struct window_rect {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+
+// Called by the view and the mouse mapping: the largest 4:3 rectangle
+// centred in width x height (both at least 1).
+window_rect window_letterbox(int width, int height);
+
+// Called by the event loop: the mouse driver's position (x 0..639, y 0..199)
+// for a pointer at window pixel (x, y), measured at the pixel's centre;
+// points on the bars are clamped to the nearest edge of the game area.
+void window_point_to_driver(window_rect area, int x, int y, int* driver_x, int* driver_y);
+
+// True when window pixel (x, y) lies on the game area.
+bool window_point_inside(window_rect area, int x, int y);
+
+struct window_view {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* screen; // 320x200, what the PC shows, drawn with nearest
+    SDL_Texture* scaled; // whole-factor enlargement, drawn smoothed; may be null
+    int scaled_w;        // size of `scaled`
+    int scaled_h;
+    bool targets;          // the renderer can draw into textures
+    uint64_t last_present; // SDL performance counter at the last present
+    // The display as last presented, to skip presents that change nothing.
+    bool shown_valid;
+    uint8_t shown_indices[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
+    uint8_t shown_rgb[768];
+    uint32_t pixels[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
+};
+
+// Called by the display-mode hook on the first graphics mode: starts SDL's
+// video, opens the window at a comfortable size for the desktop and clears
+// it. Answers false (SDL's reason on stderr) when there is no display; the
+// view is then left closed.
+bool window_view_open(window_view* view);
+
+// Called on a text mode and at exit: closes the window and SDL's video.
+void window_view_close(window_view* view);
+
+// True when the display (320x200 indices, 256 RGB triples) differs from what
+// was last presented.
+bool window_view_changed(const window_view* view, const uint8_t* indices, const uint8_t* rgb);
+
+// Seconds until the next present may happen (0 when it may happen now):
+// presents come at most at 70 per second, the VGA's refresh rate.
+double window_view_wait_before_present(const window_view* view);
+
+// Shows the display and remembers it as presented.
+void window_view_present(window_view* view, const uint8_t* indices, const uint8_t* rgb);
+
+// Draws the last presented display again (after the window was exposed,
+// resized, or the renderer lost its textures).
+void window_view_redraw(window_view* view);
+
+// The game area in window coordinates (the ones mouse events use).
+window_rect window_view_area(const window_view* view);
