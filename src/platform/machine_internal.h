@@ -60,8 +60,9 @@ struct machine_state {
     uint8_t dac_read_index;
     uint8_t dac_write_step; // 0..2: red, green, blue of the next write
     uint8_t dac_read_step;
-    uint8_t dac_latch[3];       // components written so far for the current index
-    bool retrace_virtual_state; // last state a virtual-clock read answered
+    uint8_t dac_latch[3];         // components written so far for the current index
+    bool retrace_state;           // the state the last 3DAh read answered
+    int64_t retrace_last_edge_ns; // real clock: when that state began
 
     // Keyboard buffer (BIOS) and DOS's pending extended scan code.
     machine_key keys[MACHINE_KEY_SLOTS];

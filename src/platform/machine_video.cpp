@@ -67,26 +67,30 @@ int64_t monotonic_ns() {
 }
 
 // Reading 3DAh with the real clock sleeps until the next edge of the retrace
-// signal and answers the state after it. A wait loop (until clear, then
-// until set) thus makes two or three reads and sleeps instead of spinning.
+// signal and answers the state after it, so the reads of a wait loop (until
+// clear, then until set) alternate and the loop makes two or three reads
+// that sleep instead of spinning. The edges follow from the state the last
+// read answered, so a late wake-up cannot make a read miss a short retrace:
+// after "in retrace" comes its end, after "not in retrace" the start of the
+// next frame.
 bool retrace_real() {
     int64_t now = monotonic_ns();
-    int64_t phase = now % FRAME_NS;
     int64_t edge;
-    bool after;
-    if (phase < RETRACE_NS) {
-        edge = now - phase + RETRACE_NS;
-        after = false;
+    if (g_machine.retrace_state) {
+        edge = g_machine.retrace_last_edge_ns + RETRACE_NS;
     } else {
-        edge = now - phase + FRAME_NS;
-        after = true;
+        edge = now - now % FRAME_NS + FRAME_NS;
     }
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(edge / 1000000000);
-    until.tv_nsec = static_cast<long>(edge % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+    if (edge > now) {
+        timespec until{};
+        until.tv_sec = static_cast<time_t>(edge / 1000000000);
+        until.tv_nsec = static_cast<long>(edge % 1000000000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+        }
     }
-    return after;
+    g_machine.retrace_last_edge_ns = edge;
+    g_machine.retrace_state = !g_machine.retrace_state;
+    return g_machine.retrace_state;
 }
 
 uint8_t status_register() {
@@ -94,8 +98,8 @@ uint8_t status_register() {
     if (g_machine.config.clock == MACHINE_CLOCK_VIRTUAL) {
         // A repeatable run does not wait for the beam: every read flips the
         // state, so a wait for the next retrace ends at once.
-        g_machine.retrace_virtual_state = !g_machine.retrace_virtual_state;
-        retrace = g_machine.retrace_virtual_state;
+        g_machine.retrace_state = !g_machine.retrace_state;
+        retrace = g_machine.retrace_state;
     } else {
         retrace = retrace_real();
     }
@@ -118,7 +122,8 @@ int cga_shift(int x) {
 } // namespace
 
 void machine_video_reset() {
-    g_machine.retrace_virtual_state = false;
+    g_machine.retrace_state = false;
+    g_machine.retrace_last_edge_ns = 0;
     set_mode(MACHINE_MODE_TEXT);
 }
 
