@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "gfx/video.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "support/temp_dir.h"
 
 namespace {
 

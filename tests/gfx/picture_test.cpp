@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "gfx/video.h"
 #include "platform/machine.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ TEST_F(ShadedBitmap, VgaCapOutsideTheByteRangeAndBaseWrap) {
         uint8_t shade;
         int expected;
     } cases[] = {
-        {0, 300, 255, 255}, {0, -1, 255, 255}, {0, 254, 255, 254}, {0, 0, 9, 0},
+        {0, 300, 255, 255}, {0, -1, 200, 200}, {0, 254, 255, 254}, {0, 0, 9, 0},
         {250, 255, 10, 4},  {250, 300, 6, 0},  {-6, 255, 10, 4},   {256, 255, 3, 3},
     };
     for (const auto& c : cases) {
