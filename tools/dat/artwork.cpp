@@ -87,7 +87,7 @@ void draw_palette(std::vector<uint8_t>* block) {
               (top.b * (d - i) + bottom.b * i + d / 2) / d};
         p.set(BACKDROP + i, c);
         p.set(BACKDROP_SHADOW + i, scale(c, 3, 5));
-        rgb lit = scale(c, 3, 2);
+        rgb lit = scale(c, 5, 4);
         p.set(BACKDROP_LIGHT + i, {lit.r + 2, lit.g + 3, lit.b + 4});
     }
     // Gold lettering, lightest first.
@@ -211,7 +211,7 @@ void draw_background(std::vector<uint8_t>* pixels) {
         int x, y, r;
     };
     // Large soft lights behind the tray; only their edges show.
-    const disc lights[] = {{8, 34, 42}, {-6, 150, 30}, {318, 186, 52}, {330, 40, 36}};
+    const disc lights[] = {{6, 30, 40}, {-4, 160, 34}, {318, 186, 52}, {330, 40, 36}};
     for (int y = 0; y < c.height; y++)
         for (int x = 0; x < c.width; x++) {
             int colour = BACKDROP + backdrop_step(y);
