@@ -36,10 +36,6 @@ struct peer_table {
 };
 constexpr peer_table PEERS;
 
-bool single(std::uint32_t m) {
-    return m != 0 && (m & (m - 1)) == 0;
-}
-
 // Fixes digit d in cell bit `bit` of band b (a cell index within the band).
 void place(state* s, int d, int b, int bit) {
     const std::uint32_t m = 1u << bit;
