@@ -210,4 +210,3 @@ bool sim_parse_script(const std::string& text, std::vector<sim_step>* steps, std
     }
     return true;
 }
-

@@ -39,4 +39,3 @@ struct sim_step {
 // Parses the whole script text. On a bad line returns false with a message
 // naming the line number in *error; steps is then incomplete.
 bool sim_parse_script(const std::string& text, std::vector<sim_step>* steps, std::string* error);
-
