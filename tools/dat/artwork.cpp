@@ -264,6 +264,19 @@ void draw_background(std::vector<uint8_t>* pixels) {
     }
 }
 
+// A four-pointed gold sparkle centred at (cx, cy), arms of `arm` pixels.
+void draw_sparkle(canvas* c, int cx, int cy, int arm) {
+    for (int d = -arm; d <= arm; d++) {
+        int a = d < 0 ? -d : d;
+        int colour = GOLD + (a == 0 ? 0 : a * 8 / arm);
+        c->at(cx + d, cy) = static_cast<uint8_t>(colour);
+        c->at(cx, cy + d) = static_cast<uint8_t>(colour);
+    }
+    for (int dy = -1; dy <= 1; dy += 2)
+        for (int dx = -1; dx <= 1; dx += 2)
+            c->at(cx + dx, cy + dy) = GOLD + 4;
+}
+
 int plate_shadow(int colour) {
     if (colour >= PLATE && colour < PLATE + PLATE_STEPS)
         return colour - PLATE + PLATE_SHADOW;
@@ -300,6 +313,10 @@ void draw_congrats(std::vector<uint8_t>* pixels) {
         draw_lettering(&c, line, spacing, (c.width - w) / 2 - 1, y, plate_shadow);
         y += FONT_HEIGHT + gap;
     }
+    draw_sparkle(&c, 22, 16, 6);
+    draw_sparkle(&c, 119, 16, 6);
+    draw_sparkle(&c, 18, 42, 4);
+    draw_sparkle(&c, 123, 42, 4);
 }
 
 } // namespace
