@@ -9,6 +9,34 @@ namespace lev {
 
 namespace {
 
+// Fills cells p, p+1, ... with digits in random order, backtracking; kept
+// apart from the solver so that the grids a seed gives never change when
+// the solver gets faster.
+bool fill(grid* g, int p, prng* rng) {
+    if (p == 81) {
+        return true;
+    }
+    int used = 0;
+    for (int q : units().peers[p]) {
+        used |= 1 << (*g)[q];
+    }
+    int digits[9], n = 0;
+    for (int d = 1; d <= 9; ++d) {
+        if (!(used & (1 << d))) {
+            digits[n++] = d;
+        }
+    }
+    rng->shuffle(digits, n);
+    for (int i = 0; i < n; ++i) {
+        (*g)[p] = static_cast<std::uint8_t>(digits[i]);
+        if (fill(g, p + 1, rng)) {
+            return true;
+        }
+    }
+    (*g)[p] = 0;
+    return false;
+}
+
 grid reduce(const grid& full, prng* rng) {
     int order[41];
     for (int i = 0; i < 41; ++i) {
@@ -29,6 +57,12 @@ grid reduce(const grid& full, prng* rng) {
 }
 
 } // namespace
+
+grid random_full_grid(prng* rng) {
+    grid g{};
+    fill(&g, 0, rng);
+    return g;
+}
 
 grid generate_puzzle(prng* rng, const level* want, rating* out, long* tries) {
     for (;;) {

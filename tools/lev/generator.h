@@ -9,6 +9,9 @@
 
 namespace lev {
 
+// A random full grid (a solution of the empty puzzle).
+grid random_full_grid(prng* rng);
+
 // One proper puzzle, symmetric under a 180-degree turn and minimal under
 // that symmetry. With want, puzzles of other levels are thrown away; the
 // count of full grids tried is added to *tries when tries is not null.

@@ -442,7 +442,7 @@ bool apply_technique(pencil* b, technique t) {
     return false;
 }
 
-rating rate(const grid& g) {
+rating rate(const grid& g, grid* filled) {
     pencil b = pencil_from(g);
     rating r{level::easy, technique::naked_single};
     while (!solved(&b)) {
@@ -457,6 +457,11 @@ rating rate(const grid& g) {
         }
         if (used == technique::count) {
             break;
+        }
+    }
+    if (filled != nullptr) {
+        for (int p = 0; p < 81; ++p) {
+            (*filled)[p] = b.value[p];
         }
     }
     return r;

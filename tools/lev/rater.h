@@ -58,7 +58,9 @@ struct rating {
     technique hardest;
 };
 
-// Meant for proper puzzles (see count_solutions).
-rating rate(const grid& g);
+// Meant for proper puzzles (see count_solutions). When filled is not null
+// it receives the digits the rater placed, givens included (0 where it got
+// stuck).
+rating rate(const grid& g, grid* filled = nullptr);
 
 } // namespace lev

@@ -181,7 +181,6 @@ struct search {
     int limit;
     int count = 0;
     grid* first;
-    prng* rng;
 
     // True when the search can stop.
     bool run(state s) {
@@ -210,9 +209,6 @@ struct search {
                 digits[n++] = d;
             }
         }
-        if (rng != nullptr) {
-            rng->shuffle(digits, n);
-        }
         for (int i = 0; i < n; ++i) {
             state t = s;
             place(&t, digits[i], b, bit);
@@ -226,7 +222,7 @@ struct search {
 
 } // namespace
 
-int count_solutions(const grid& g, int limit, grid* first, prng* rng) {
+int count_solutions(const grid& g, int limit, grid* first) {
     state s;
     for (int d = 0; d < 9; ++d) {
         s.f[d][0] = s.f[d][1] = s.f[d][2] = BAND;
@@ -242,15 +238,9 @@ int count_solutions(const grid& g, int limit, grid* first, prng* rng) {
             place(&s, d, b, bit);
         }
     }
-    search sr{limit, 0, first, rng};
+    search sr{limit, 0, first};
     sr.run(s);
     return sr.count;
-}
-
-grid random_full_grid(prng* rng) {
-    grid empty{}, full{};
-    count_solutions(empty, 1, &full, rng);
-    return full;
 }
 
 } // namespace lev
