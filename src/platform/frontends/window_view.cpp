@@ -38,6 +38,18 @@ void default_size(int* width, int* height) {
     *height = 240;
 }
 
+// SDL falls back to drivers that draw nowhere when there is no display;
+// a game nobody can see is no game, unless someone asked for that driver.
+bool real_display() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != 0) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 &&
+           SDL_strcmp(driver, "dummy") != 0;
+}
+
 void set_icon(SDL_Window* window) {
     static uint32_t pixels[WINDOW_ICON_SIZE * WINDOW_ICON_SIZE];
     window_icon_draw(pixels);
@@ -138,6 +150,11 @@ bool window_view_open(window_view* view) {
     std::memset(view, 0, sizeof *view);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "ninegrid: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!real_display()) {
+        std::fprintf(stderr, "ninegrid: cannot open a window: no display\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int width = 0;

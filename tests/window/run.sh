@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# End-to-end test of the game in a real X window.
+#
+# Usage: run.sh NINEGRID NINEGRID-SIM WINDOW-CLOSE WINDOW-COMPARE
+#
+# Starts the game under its own Xvfb server, clicks and types with xdotool,
+# captures the window with xwd and checks every capture against the screen
+# the headless runner shows for the same input. The game uses the real
+# clock, so both play a library of one puzzle that reads the same turned by
+# 180 degrees: whatever the random numbers, the board is the same. Three
+# runs end the game three ways (ESC, the window's close button, SIGTERM
+# with the help box open); each must print the exit banner and exit 0.
+# Exit 77 (skip) only when no Xvfb server can be started.
+set -euo pipefail
+
+game=$1
+sim=$2
+close_window=$3
+compare=$4
+
+work=$(mktemp -d)
+keep=$PWD/window-e2e-failure
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    rm -rf "$keep"
+    cp -r "$work" "$keep" 2>/dev/null || true
+    echo "(captures and outputs kept in $keep)" >&2
+    exit 1
+}
+
+# --- The fixture: one puzzle, its givens placed symmetrically -------------
+# An 81-digit puzzle text, row by row, packed two cells to a byte.
+puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
+[[ $puzzle == "$(rev <<<"$puzzle")" ]] || fail "the fixture puzzle is not symmetric"
+hex=""
+padded=${puzzle}0
+for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
+lib=$work/one.lev
+printf "$hex" >"$lib"
+[[ $(stat -c %s "$lib") == 41 ]] || fail "the fixture library is not one record"
+
+# --- Without a display the game says so and ends with status 0 ------------
+status=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" "$lib" 2>/dev/null) || status=$?
+[[ $out == "Error: failed to init video mode" && $status == 0 ]] ||
+    fail "without a display: status $status, output '$out'"
+# The usage text needs no display either.
+status=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" /nosuchoption 2>/dev/null) || status=$?
+[[ $out == *"Usage: NINEGRID [options] [levels.lev]"* && $status == 0 ]] ||
+    fail "usage text without a display: status $status"
+
+# --- The X server ----------------------------------------------------------
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 77
+fi
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ ! -s $work/display ]]; then
+    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+    exit 77
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# --- What the headless runner shows for the same input ---------------------
+cat >"$work/play.txt" <<'EOF'
+move 160 100
+shot start.png
+click 44 99
+shot digit.png
+click 122 27
+shot entry.png
+key F1
+shot help.png
+key SPACE
+shot closed.png
+key c
+shot cleared.png
+key ESC
+EOF
+cat >"$work/help.txt" <<'EOF'
+move 160 100
+key F1
+shot help_open.png
+key ESC
+key ESC
+EOF
+for script in play help; do
+    status=0
+    (cd "$work" && "$sim" --script "$script.txt" -- "$lib" >"sim_$script.out") || status=$?
+    [[ $status == 0 ]] || fail "ninegrid-sim ended the $script script with status $status"
+done
+for shot in start digit entry help closed cleared help_open; do
+    pngtopnm "$work/$shot.png" >"$work/$shot.ppm" || fail "cannot convert $shot.png"
+done
+# Every step must change the screen, or comparing after it proves nothing.
+previous=""
+for shot in start digit entry help closed cleared; do
+    if [[ -n $previous ]] && cmp -s "$work/$previous.ppm" "$work/$shot.ppm"; then
+        fail "the runner shows the same screen for $previous and $shot"
+    fi
+    previous=$shot
+done
+grep -q "^Ninegrid v1.0.3$" "$work/sim_play.out" || fail "the runner printed no banner"
+
+# --- Driving the window ----------------------------------------------------
+start_game() {
+    "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
+    game_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) ||
+        fail "$1: no window named Ninegrid appeared"
+    [[ -n $wid ]] || fail "$1: no window named Ninegrid appeared"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    (( WIDTH * 3 == HEIGHT * 4 )) || fail "$1: the window is ${WIDTH}x$HEIGHT, not 4:3"
+}
+
+# Window coordinates of the centre of screen pixel (X, Y) on the 4:3 area.
+at() {
+    local aw=$WIDTH ah=$HEIGHT
+    if (( WIDTH * 3 >= HEIGHT * 4 )); then aw=$(( HEIGHT * 4 / 3 )); else ah=$(( WIDTH * 3 / 4 )); fi
+    echo $(( (WIDTH - aw) / 2 + (2 * $1 + 1) * aw / 640 )) $(( (HEIGHT - ah) / 2 + (2 * $2 + 1) * ah / 400 ))
+}
+
+# Waits until the window shows the runner's screen NAME. The capture is the
+# screen where the window is: SDL's OpenGL window may get a DirectColor
+# visual, whose colormap xwdtopnm misreads for `xwd -id`, while the root
+# window's TrueColor pixels are exactly what the window put there.
+expect() {
+    local name=$1 deadline=$((SECONDS + 20))
+    while true; do
+        if xwd -silent -root >"$work/capture.xwd" 2>/dev/null &&
+            xwdtopnm "$work/capture.xwd" 2>/dev/null |
+            pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$work/capture.ppm" &&
+            "$compare" "$work/capture.ppm" "$work/$name.ppm" "$work/diff_$name.ppm" \
+                >"$work/compare.txt"; then
+            return 0
+        fi
+        if (( SECONDS >= deadline )); then
+            cp "$work/capture.ppm" "$work/window_$name.ppm" 2>/dev/null || true
+            fail "the window never showed the screen '$name': $(cat "$work/compare.txt" 2>/dev/null)"
+        fi
+        sleep 0.1
+    done
+}
+
+# Waits for the game to end; checks status 0 and the same banner as the runner.
+expect_orderly_end() {
+    local run=$1 deadline=$((SECONDS + 20)) status=0
+    while kill -0 "$game_pid" 2>/dev/null; do
+        (( SECONDS < deadline )) || fail "$run: the game did not end"
+        sleep 0.1
+    done
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [[ $status == 0 ]] || fail "$run: exit status $status ($(cat "$work/$run.err"))"
+    cmp -s "$work/$run.out" "$work/sim_play.out" ||
+        fail "$run: the output differs from the runner's: $(cat "$work/$run.out")"
+}
+
+# Run 1: a digit button, a cell, the help box, clear, ESC.
+start_game play
+xdotool mousemove --window "$wid" $(at 160 100)
+expect start
+xdotool mousemove --window "$wid" $(at 44 99) click 1
+expect digit
+xdotool mousemove --window "$wid" $(at 122 27) click 1
+expect entry
+xdotool key F1
+expect help
+xdotool key space
+expect closed
+xdotool key c
+expect cleared
+xdotool key Escape
+expect_orderly_end play
+
+# Run 2: the window's close button (what a window manager sends for it).
+start_game close
+xdotool mousemove --window "$wid" $(at 160 100)
+expect start
+"$close_window" "$wid" || fail "close: cannot send WM_DELETE_WINDOW"
+expect_orderly_end close
+
+# Run 3: SIGTERM while the help box waits for a key.
+start_game signal
+xdotool mousemove --window "$wid" $(at 160 100)
+expect start
+xdotool key F1
+expect help_open
+kill -TERM "$game_pid"
+expect_orderly_end signal
+
+echo "PASS: the window matched the runner's screens and ended in order three ways"
