@@ -1,0 +1,173 @@
+// The fast solver: puzzles with none, one and several solutions, broken
+// givens, and agreement with a plain backtracking count.
+#include "generator.h"
+#include "lev_support.h"
+#include "prng.h"
+#include "solver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lev::grid;
+using namespace lev_test;
+
+// Cell by cell in row order, each digit the peers allow: slow but
+// obviously right.
+int reference_count(grid* g, int p, int limit) {
+    if (p == 81) {
+        return 1;
+    }
+    if ((*g)[p] != 0) {
+        return reference_count(g, p + 1, limit);
+    }
+    int n = 0;
+    for (int d = 1; d <= 9 && n < limit; ++d) {
+        bool free = true;
+        for (int q : lev::units().peers[p]) {
+            free &= (*g)[q] != d;
+        }
+        if (free) {
+            (*g)[p] = static_cast<std::uint8_t>(d);
+            n += reference_count(g, p + 1, limit - n);
+            (*g)[p] = 0;
+        }
+    }
+    return n;
+}
+
+TEST(Solver, FullGridHasItselfAsOnlySolution) {
+    const grid g = pattern_grid();
+    ASSERT_TRUE(valid_solution(g));
+    grid s{};
+    EXPECT_EQ(lev::count_solutions(g, 2, &s), 1);
+    EXPECT_EQ(s, g);
+}
+
+TEST(Solver, ProperPuzzleGivesAValidSolutionKeepingTheGivens) {
+    const grid g = from_text(
+        "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79");
+    grid s{};
+    ASSERT_EQ(lev::count_solutions(g, 2, &s), 1);
+    EXPECT_TRUE(valid_solution(s));
+    for (int p = 0; p < 81; ++p) {
+        if (g[p] != 0) {
+            EXPECT_EQ(s[p], g[p]) << p;
+        }
+    }
+}
+
+TEST(Solver, HardPuzzleNeedingSearchIsUnique) {
+    // A well-known puzzle built to defeat human techniques.
+    const grid g = from_text(
+        "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..");
+    grid s{};
+    ASSERT_EQ(lev::count_solutions(g, 2, &s), 1);
+    EXPECT_TRUE(valid_solution(s));
+    for (int p = 0; p < 81; ++p) {
+        if (g[p] != 0) {
+            EXPECT_EQ(s[p], g[p]) << p;
+        }
+    }
+    EXPECT_EQ(lev::count_solutions(s, 2), 1);
+}
+
+TEST(Solver, BrokenGivensHaveNoSolution) {
+    grid g{};
+    g[0] = 5;
+    g[8] = 5; // two 5s in the top row
+    EXPECT_EQ(lev::count_solutions(g, 2), 0);
+    grid h = pattern_grid();
+    h[40] = h[41]; // a full grid with one digit repeated
+    EXPECT_EQ(lev::count_solutions(h, 2), 0);
+}
+
+TEST(Solver, UnsolvableWithoutBrokenRule) {
+    // The top row holds 1 to 8, so its last cell must be 9, but column 9
+    // already has a 9 lower down.
+    grid g{};
+    for (int c = 0; c < 8; ++c) {
+        g[c] = static_cast<std::uint8_t>(c + 1);
+    }
+    g[5 * 9 + 8] = 9;
+    ASSERT_EQ(lev::broken_rule(g), "");
+    EXPECT_EQ(lev::count_solutions(g, 2), 0);
+}
+
+TEST(Solver, UnsolvableWhenADigitHasNoPlace) {
+    // Row 1 needs 1 and 2 in its last two cells; columns 8 and 9 both have
+    // a 1 lower down, so the 1 has no place although every cell still has
+    // a candidate.
+    grid g{};
+    const int row[7] = {3, 4, 5, 6, 7, 8, 9};
+    for (int c = 0; c < 7; ++c) {
+        g[c] = static_cast<std::uint8_t>(row[c]);
+    }
+    g[4 * 9 + 7] = 1;
+    g[6 * 9 + 8] = 1;
+    ASSERT_EQ(lev::broken_rule(g), "");
+    EXPECT_EQ(lev::count_solutions(g, 2), 0);
+}
+
+TEST(Solver, SeveralSolutions) {
+    EXPECT_EQ(lev::count_solutions(grid{}, 2), 2);
+    EXPECT_EQ(lev::count_solutions(grid{}, 1), 1);
+    EXPECT_EQ(lev::count_solutions(grid{}, 50), 50);
+
+    // Emptying a rectangle whose corners hold a, b / b, a within two boxes
+    // leaves exactly the two ways of filling it. Random grids nearly always
+    // have one.
+    lev::prng rng(5);
+    bool found = false;
+    for (int tries = 0; tries < 20 && !found; ++tries) {
+        const grid full = lev::random_full_grid(&rng);
+        ASSERT_TRUE(valid_solution(full));
+        for (int r1 = 0; r1 < 9 && !found; ++r1) {
+            for (int r2 = r1 + 1; r2 < 9 && !found; ++r2) {
+                for (int c1 = 0; c1 < 9 && !found; ++c1) {
+                    for (int c2 = c1 + 1; c2 < 9 && !found; ++c2) {
+                        const int a = r1 * 9 + c1, b = r1 * 9 + c2, c = r2 * 9 + c1,
+                                  d = r2 * 9 + c2;
+                        const bool two_boxes = (r1 / 3 == r2 / 3) != (c1 / 3 == c2 / 3);
+                        if (two_boxes && full[a] == full[d] && full[b] == full[c]) {
+                            grid g = full;
+                            g[a] = g[b] = g[c] = g[d] = 0;
+                            EXPECT_EQ(lev::count_solutions(g, 3), 2);
+                            found = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(Solver, AgreesWithPlainBacktracking) {
+    // Generated puzzles with a few extra givens taken away: a mix of
+    // unique and several solutions.
+    lev::prng rng(99);
+    int counts[3] = {0, 0, 0};
+    for (int i = 0; i < 12; ++i) {
+        grid g = lev::generate_puzzle(&rng, nullptr, nullptr);
+        for (int k = 0; k < 2; ++k) {
+            g[rng.below(81)] = 0;
+        }
+        // And a wrong digit now and then, for puzzles without solution.
+        if (i % 3 == 0) {
+            const int p = static_cast<int>(rng.below(81));
+            if (g[p] == 0) {
+                g[p] = static_cast<std::uint8_t>(rng.below(9) + 1);
+            }
+        }
+        grid copy = g;
+        const int expected = lev::broken_rule(g).empty() ? reference_count(&copy, 0, 2) : 0;
+        EXPECT_EQ(lev::count_solutions(g, 2), expected) << lev::format_line(g);
+        ++counts[expected];
+    }
+    // The mix really has more than one kind.
+    EXPECT_GT(counts[1], 0);
+    EXPECT_GT(counts[2], 0);
+}
+
+} // namespace
