@@ -15,7 +15,7 @@ namespace {
 
 // Longest sleep of one idle call: short enough that a signal or the end of
 // a timed pause is noticed at once, long enough to cost nothing.
-constexpr int IDLE_WAIT_MS = 10;
+constexpr int IDLE_WAIT_MS = 20;
 
 constexpr uint8_t ESC_CHARACTER = 27;
 constexpr uint8_t ESC_SCAN_CODE = 0x01;

@@ -151,11 +151,6 @@ window_key_kind push(window_pc_key* key, uint8_t character, uint8_t scan_code) {
 
 } // namespace
 
-uint8_t window_scan_code(SDL_Scancode scancode) {
-    uint8_t scan = typing_scan_code(scancode);
-    return scan != 0 ? scan : keypad_scan_code(scancode);
-}
-
 window_key_kind window_key_from_press(SDL_Scancode scancode, uint16_t modifiers,
                                       window_pc_key* key) {
     bool shift = (modifiers & KMOD_SHIFT) != 0;
