@@ -18,6 +18,12 @@ sim=$2
 close_window=$3
 compare=$4
 
+# Under AddressSanitizer the leak check would report what SDL's video
+# drivers leave behind in libdbus and Mesa (some of it in libraries already
+# unloaded, so no suppression can name them); memory errors are still
+# caught. The game's own code runs leak-checked in the runner's tests.
+game_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 work=$(mktemp -d)
 keep=$PWD/window-e2e-failure
 xvfb_pid=""
@@ -50,12 +56,12 @@ printf "$hex" >"$lib"
 
 # --- Without a display the game says so and ends with status 0 ------------
 status=0
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" "$lib" 2>/dev/null) || status=$?
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="$game_asan" timeout 20 "$game" "$lib" 2>/dev/null) || status=$?
 [[ $out == "Error: failed to init video mode" && $status == 0 ]] ||
     fail "without a display: status $status, output '$out'"
 # The usage text needs no display either.
 status=0
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" /nosuchoption 2>/dev/null) || status=$?
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="$game_asan" timeout 20 "$game" /nosuchoption 2>/dev/null) || status=$?
 [[ $out == *"Usage: NINEGRID [options] [levels.lev]"* && $status == 0 ]] ||
     fail "usage text without a display: status $status"
 
@@ -121,7 +127,7 @@ grep -q "^Ninegrid v1.0.3$" "$work/sim_play.out" || fail "the runner printed no 
 
 # --- Driving the window ----------------------------------------------------
 start_game() {
-    "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
+    ASAN_OPTIONS="$game_asan" "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
     game_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) ||
         fail "$1: no window named Ninegrid appeared"
