@@ -179,8 +179,25 @@ expect_orderly_end() {
         fail "$run: the output differs from the runner's: $(cat "$work/$run.out")"
 }
 
-# Run 1: a digit button, a cell, the help box, clear, ESC.
+# Resizes the window (no window manager: the X server just does it) and
+# waits until the new size is in effect.
+resize() {
+    local deadline=$((SECONDS + 10))
+    xdotool windowsize "$wid" "$1" "$2"
+    while true; do
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] && return 0
+        (( SECONDS < deadline )) || fail "the window did not take the size $1x$2"
+        sleep 0.1
+    done
+}
+
+# Run 1: a digit button, a cell, the help box, clear, ESC; from the second
+# step on in a window of another shape, with bars left and right.
 start_game play
+xdotool mousemove --window "$wid" $(at 160 100)
+expect start
+resize 1000 700
 xdotool mousemove --window "$wid" $(at 160 100)
 expect start
 xdotool mousemove --window "$wid" $(at 44 99) click 1

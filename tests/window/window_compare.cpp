@@ -5,6 +5,7 @@
 // pixel is sampled at its centre on that area and must have the expected
 // colour (within 2 per component, for any rounding of the scaler). Prints
 // how many pixels differ and where the first ones are; exit 0 when none.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,17 +81,16 @@ int main(int argc, char** argv) {
         std::cerr << "window-compare: the expected screen is not 320x200\n";
         return 2;
     }
-    // The 4:3 area, computed in floating point on purpose (the window's
-    // own code works in integers).
+    // The 4:3 area: whole pixels, as wide or as tall as the window, centred.
     double area_w = capture.width;
     double area_h = capture.height;
-    if (area_w / area_h > 4.0 / 3.0) {
-        area_w = area_h * 4.0 / 3.0;
+    if (capture.width * 3 >= capture.height * 4) {
+        area_w = std::round(capture.height * 4.0 / 3.0);
     } else {
-        area_h = area_w * 3.0 / 4.0;
+        area_h = std::round(capture.width * 3.0 / 4.0);
     }
-    double left = (capture.width - area_w) / 2.0;
-    double top = (capture.height - area_h) / 2.0;
+    double left = std::floor((capture.width - area_w) / 2.0);
+    double top = std::floor((capture.height - area_h) / 2.0);
 
     std::vector<unsigned char> diff(expected.rgb);
     int wrong = 0;
