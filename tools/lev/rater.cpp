@@ -371,9 +371,9 @@ bool parse_level(const char* name, level* out) {
 
 const char* technique_name(technique t) {
     static const char* const names[] = {
-        "naked single", "hidden single", "pointing",      "claiming", "naked pair",
-        "hidden pair",  "naked triple",  "hidden triple", "x-wing",   "xy-wing",
-        "naked quad",   "hidden quad",   "swordfish",     "trial"};
+        "naked single", "hidden single", "pointing",      "claiming",  "naked pair",
+        "hidden pair",  "naked triple",  "hidden triple", "x-wing",    "xy-wing",
+        "naked quad",   "hidden quad",   "swordfish",     "needs more"};
     return names[static_cast<int>(t)];
 }
 

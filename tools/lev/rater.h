@@ -34,7 +34,10 @@ enum class technique {
     count
 };
 
+// A short name ("x-wing"); technique::count, the rater being stuck, is
+// "needs more".
 const char* technique_name(technique t);
+// The level a puzzle has when t is the hardest technique it needs.
 level technique_level(technique t);
 
 // A board in pencil marks: a placed digit (0 for none) and, for empty
