@@ -339,6 +339,15 @@ INSTANTIATE_TEST_SUITE_P(Buffering, Win, testing::Values(false, true),
                              return info.param ? "NoDoubleBuffer" : "DoubleBuffer";
                          });
 
+TEST_F(EndToEnd, EscWithTheWinningClickPlaysTheWinThenEnds) {
+    write_pictures(dir);
+    outcome result = run_sim(dir, std::string("key 9\nkey ESC ; click 185 99") + AWAY +
+                                      "\nshot won.png\nkey x\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(load_shot(dir, "won.png").count(116, 61, 142, 61, CONGRATULATION), 142 * 61);
+    EXPECT_NE(result.out.find("See readme.txt for details."), std::string::npos);
+}
+
 TEST_F(EndToEnd, CgaShowsTheWellDoneBoxThenANewPuzzle) {
     outcome result =
         run_sim(dir,
