@@ -27,7 +27,8 @@ const char USAGE[] =
     "       ninegrid-lev rate FILE\n"
     "       ninegrid-lev generate N [--difficulty easy|medium|hard|expert|any] [--seed S]\n"
     "                              [-o OUT.lev|OUT.txt]\n"
-    "Text files hold one puzzle a line: 81 characters, row by row, 1-9 given, 0 or . empty.\n";
+    "Files named *.lev are libraries of 41-byte records; any other file is text, one\n"
+    "puzzle a line: 81 characters, row by row, 1-9 given, 0 or . empty.\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -317,6 +318,10 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string cmd = argv[1];
+    if (cmd == "-h" || cmd == "--help" || cmd == "help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     argc -= 2;
     argv += 2;
     int status;
