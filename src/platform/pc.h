@@ -22,8 +22,12 @@ struct pc_regs {
 };
 
 // Halves of a 16-bit register (AH/AL and so on).
-inline uint8_t pc_high(uint16_t reg) { return static_cast<uint8_t>(reg >> 8); }
-inline uint8_t pc_low(uint16_t reg) { return static_cast<uint8_t>(reg & 0xFF); }
+inline uint8_t pc_high(uint16_t reg) {
+    return static_cast<uint8_t>(reg >> 8);
+}
+inline uint8_t pc_low(uint16_t reg) {
+    return static_cast<uint8_t>(reg & 0xFF);
+}
 inline uint16_t pc_word(uint8_t high, uint8_t low) {
     return static_cast<uint16_t>((high << 8) | low);
 }
