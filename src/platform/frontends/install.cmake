@@ -11,7 +11,6 @@
 # The program directory is found through /proc/self/exe, which resolves the
 # link, so the game started as PREFIX/bin/ninegrid still finds its data.
 # A per-user install: cmake --install build --prefix ~/.local
-# The game keeps paths to 127 characters, so keep the prefix short.
 set(NINEGRID_HOME share/ninegrid)
 
 foreach(program ninegrid ninegrid-sim)
@@ -24,6 +23,9 @@ endforeach()
 foreach(name ninegrid.lev ninegrid.dat easy.lev medium.lev hard.lev expert.lev)
   install(FILES ${CMAKE_BINARY_DIR}/${name} DESTINATION ${NINEGRID_HOME} OPTIONAL)
 endforeach()
+# The exit banner points the player to readme.txt beside the game.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${NINEGRID_HOME})
 
 if(TARGET ninegrid)
   install(FILES ${CMAKE_BINARY_DIR}/ninegrid.png DESTINATION share/icons/hicolor/64x64/apps)
