@@ -7,7 +7,7 @@
 #     rating and a set of expert ones, both made by `qqwing --generate`;
 #   - generating proper puzzles: `ninegrid-lev generate` against
 #     `qqwing --generate`, for any rating and for expert.
-# Each timing is the best of several runs, since the machine is shared.
+# Each timing is the best of several runs, since the machine may be shared.
 # Usage: bench/lev.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,21 +26,40 @@ runs=${RUNS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Wall-clock seconds of the fastest of $runs runs of a command.
+# Times `batch` back-to-back runs of a command, $runs times over, and
+# prints "WALL CPU": the least seconds seen for one run (CPU = user +
+# system time, which the machine's other load disturbs less than the wall
+# clock; batches make short runs measurable).
 best_of() {
-    local best="" t0 t1 dt
+    local batch=$1 best_wall="" best_cpu="" t0 t1 cpu
+    shift
+    local TIMEFORMAT='%U %S'
     for ((i = 0; i < runs; i++)); do
         t0=$EPOCHREALTIME
-        "$@" >/dev/null
+        cpu=$({ time for ((j = 0; j < batch; j++)); do "$@" >/dev/null 2>&1; done; } 2>&1)
         t1=$EPOCHREALTIME
-        best=$(awk -v a="$t0" -v b="$t1" -v best="$best" \
-            'BEGIN { d = b - a; if (best == "" || d < best) best = d; printf "%.6f", best }')
+        read -r best_wall best_cpu < <(awk -v a="$t0" -v b="$t1" -v cpu="$cpu" -v n="$batch" \
+            -v bw="$best_wall" -v bc="$best_cpu" 'BEGIN {
+                split(cpu, c, " "); w = (b - a) / n; u = (c[1] + c[2]) / n
+                if (bw == "" || w < bw) bw = w
+                if (bc == "" || u < bc) bc = u
+                printf "%.6f %.6f\n", bw, bc }')
     done
-    echo "$best"
+    echo "$best_wall $best_cpu"
 }
 
-rate() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%d", n / t }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+rate() { awk -v n="$1" -v t="$2" 'BEGIN { if (t <= 0) t = 0.0005; printf "%d", n / t }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.0005; printf "%.1f", a / b }'; }
+
+# One result line: what, count, our times, their times.
+report() {
+    local what=$1 n=$2 ow oc tw tc
+    read -r ow oc <<<"$3"
+    read -r tw tc <<<"$4"
+    printf '%-16s %5d puzzles: ninegrid-lev %7d/s, qqwing %6d/s, ratio %5s (CPU time: %5s)\n' \
+        "$what" "$n" "$(rate "$n" "$ow")" "$(rate "$n" "$tw")" "$(ratio "$tw" "$ow")" \
+        "$(ratio "$tc" "$oc")"
+}
 
 qq_solve() { qqwing --solve --count-solutions --nosolution <"$1"; }
 
@@ -56,16 +75,11 @@ for set in any expert; do
         { echo "ninegrid-lev does not find the $set set proper" >&2; exit 1; }
     [ "$(qq_solve "$file" | grep -c "solution to the puzzle is unique")" = "$n" ] ||
         { echo "qqwing does not find the $set set unique" >&2; exit 1; }
-    ours=$(best_of "$lev" check "$file")
-    theirs=$(best_of qq_solve "$file")
-    printf 'check %-6s %5d puzzles: ninegrid-lev %8d/s, qqwing %7d/s, ratio %s\n' \
-        "$set" "$n" "$(rate "$n" "$ours")" "$(rate "$n" "$theirs")" "$(ratio "$theirs" "$ours")"
+    report "check $set" "$n" "$(best_of 10 "$lev" check "$file")" "$(best_of 2 qq_solve "$file")"
 done
 
 for level in any expert; do
     if [ "$level" = any ]; then n=$gen_any; else n=$gen_expert; fi
-    ours=$(best_of "$lev" generate "$n" --difficulty "$level" --seed 1)
-    theirs=$(best_of qqwing --generate "$n" --difficulty "$level" --one-line)
-    printf 'generate %-6s %4d puzzles: ninegrid-lev %7d/s, qqwing %6d/s, ratio %s\n' \
-        "$level" "$n" "$(rate "$n" "$ours")" "$(rate "$n" "$theirs")" "$(ratio "$theirs" "$ours")"
+    report "generate $level" "$n" "$(best_of 1 "$lev" generate "$n" --difficulty "$level" --seed 1)" \
+        "$(best_of 1 qqwing --generate "$n" --difficulty "$level" --one-line)"
 done
