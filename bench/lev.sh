@@ -6,7 +6,11 @@
 #     `qqwing --solve --count-solutions` on the same puzzles, a set of any
 #     rating and a set of expert ones, both made by `qqwing --generate`;
 #   - generating proper puzzles: `ninegrid-lev generate` against
-#     `qqwing --generate`, for any rating and for expert.
+#     `qqwing --generate`, for any rating and for expert. Each tool rates
+#     by its own techniques: qqwing's expert means "needs a guess with
+#     singles, pairs and locked candidates", ours "needs more than our hard
+#     techniques"; qqwing's puzzles are asymmetric (its default), ours are
+#     symmetric under a half turn.
 # Each timing is the best of several runs, since the machine may be shared.
 # Usage: bench/lev.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -63,7 +67,7 @@ report() {
 
 qq_solve() { qqwing --solve --count-solutions --nosolution <"$1"; }
 
-echo "making the puzzle sets with qqwing ..."
+echo "qqwing $(qqwing --version 2>&1 | head -n 1 | grep -o '[0-9][0-9.]*' | head -n 1); making the puzzle sets ..."
 qqwing --generate "$checks" --one-line >"$work/any.txt"
 qqwing --generate "$checks" --difficulty expert --one-line >"$work/expert.txt"
 
