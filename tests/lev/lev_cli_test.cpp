@@ -25,7 +25,7 @@ struct result {
     std::string out, err;
 };
 
-class Cli : public ::testing::Test {
+class LevCli : public ::testing::Test {
   protected:
     result run(const std::string& args) {
         const char* build = std::getenv("NINEGRID_BUILD_DIR");
@@ -58,7 +58,7 @@ int lines(const std::string& s) {
     return n;
 }
 
-TEST_F(Cli, PackThenUnpackGivesTheTextBack) {
+TEST_F(LevCli, PackThenUnpackGivesTheTextBack) {
     std::string zeros = PROPER;
     for (char& c : zeros) {
         c = c == '.' ? '0' : c;
@@ -73,7 +73,7 @@ TEST_F(Cli, PackThenUnpackGivesTheTextBack) {
     EXPECT_EQ(entries(), 2);
 }
 
-TEST_F(Cli, BadLineWritesNothing) {
+TEST_F(LevCli, BadLineWritesNothing) {
     write_file(dir.file("in.txt"), PROPER + "\n" + PROPER + "\n" + PROPER.substr(1) + "\n");
     const result p = run("pack " + path("in.txt") + " " + path("out.lev"));
     EXPECT_EQ(p.status, 1);
@@ -82,7 +82,7 @@ TEST_F(Cli, BadLineWritesNothing) {
     EXPECT_EQ(entries(), 1); // no output, no temporary
 }
 
-TEST_F(Cli, BadLibrariesGiveOneLineAndStatusOne) {
+TEST_F(LevCli, BadLibrariesGiveOneLineAndStatusOne) {
     write_file(dir.file("short.lev"), std::string(40, '\0'));
     write_file(dir.file("empty.lev"), "");
     for (const char* cmd : {"unpack", "check", "solve", "rate"}) {
@@ -96,7 +96,7 @@ TEST_F(Cli, BadLibrariesGiveOneLineAndStatusOne) {
     }
 }
 
-TEST_F(Cli, CheckTellsEachKindAndFailsOnAnyImproper) {
+TEST_F(LevCli, CheckTellsEachKindAndFailsOnAnyImproper) {
     write_file(dir.file("mix.txt"),
                PROPER + "\n" + BROKEN + "\n" + UNSOLVABLE + "\n" + SEVERAL + "\n" + SOLVED + "\n");
     const result r = run("check " + path("mix.txt"));
@@ -116,7 +116,7 @@ TEST_F(Cli, CheckTellsEachKindAndFailsOnAnyImproper) {
                         "without solution, 0 with several solutions\n");
 }
 
-TEST_F(Cli, SolvePrintsSolutionsOrReasons) {
+TEST_F(LevCli, SolvePrintsSolutionsOrReasons) {
     write_file(dir.file("in.txt"), PROPER + "\n" + BROKEN + "\n" + SEVERAL + "\n");
     const result r = run("solve " + path("in.txt"));
     EXPECT_EQ(r.status, 1);
@@ -124,7 +124,7 @@ TEST_F(Cli, SolvePrintsSolutionsOrReasons) {
               SOLVED + "\npuzzle 2: broken (row 1 has two 5s)\n" + "puzzle 3: several solutions\n");
 }
 
-TEST_F(Cli, GenerateIsRepeatableAndProper) {
+TEST_F(LevCli, GenerateIsRepeatableAndProper) {
     const result a = run("generate 4 --seed 77 -o " + path("a.lev"));
     const result b = run("generate 4 --seed 77 -o " + path("b.txt"));
     EXPECT_EQ(a.status, 0) << a.err;
@@ -143,7 +143,7 @@ TEST_F(Cli, GenerateIsRepeatableAndProper) {
     EXPECT_EQ(rated.out.find("puzzle 1: medium ("), 0u) << rated.out;
 }
 
-TEST_F(Cli, BadCommandLines) {
+TEST_F(LevCli, BadCommandLines) {
     for (const char* args : {"", "frobnicate", "pack onlyone.txt", "generate", "generate 0",
                              "generate 5 --seed", "generate x", "check a b"}) {
         EXPECT_EQ(run(args).status, 2) << args;

@@ -19,9 +19,9 @@ struct bad_text {
     const char* expected; // the message after the file name
 };
 
-class BadText : public ::testing::TestWithParam<bad_text> {};
+class LevBadText : public ::testing::TestWithParam<bad_text> {};
 
-TEST_P(BadText, NamesTheLineAndReadsNothing) {
+TEST_P(LevBadText, NamesTheLineAndReadsNothing) {
     const bad_text& c = GetParam();
     scratch_dir dir;
     const std::string path = dir.file("in.txt");
@@ -34,7 +34,7 @@ TEST_P(BadText, NamesTheLineAndReadsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, BadText,
+    Lines, LevBadText,
     ::testing::Values(
         bad_text{"short", GOOD.substr(0, 80) + "\n", "line 1: expected 81 characters, found 80"},
         bad_text{"long", GOOD + "1\n", "line 1: expected 81 characters, found 82"},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_text{"empty", "", "empty file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Text, ReadsDigitsZerosDotsAndCrLf) {
+TEST(LevText, ReadsDigitsZerosDotsAndCrLf) {
     scratch_dir dir;
     const std::string path = dir.file("in.txt");
     std::string zeros = GOOD;
@@ -70,7 +70,7 @@ TEST(Text, ReadsDigitsZerosDotsAndCrLf) {
     EXPECT_EQ(lev::format_line(out[0]), GOOD);
 }
 
-TEST(Files, MissingFileIsAnError) {
+TEST(LevFiles, MissingFileIsAnError) {
     scratch_dir dir;
     std::vector<grid> out;
     std::string error;
@@ -78,7 +78,7 @@ TEST(Files, MissingFileIsAnError) {
     EXPECT_EQ(error.rfind("cannot open " + dir.file("none.lev") + ":", 0), 0u) << error;
 }
 
-TEST(Files, LibrarySizeMustBeAWholeNumberOfRecords) {
+TEST(LevFiles, LibrarySizeMustBeAWholeNumberOfRecords) {
     scratch_dir dir;
     for (std::size_t size : {0u, 1u, 40u, 42u, 81u}) {
         const std::string path = dir.file("in.lev");
@@ -93,7 +93,7 @@ TEST(Files, LibrarySizeMustBeAWholeNumberOfRecords) {
     }
 }
 
-TEST(Records, NibblesInRowOrderHighFirst) {
+TEST(LevRecords, NibblesInRowOrderHighFirst) {
     grid g{};
     g[0] = 1;  // row 0, column 0: high nibble of byte 0
     g[1] = 2;  // row 0, column 1: low nibble of byte 0
@@ -109,7 +109,7 @@ TEST(Records, NibblesInRowOrderHighFirst) {
     }
 }
 
-TEST(Records, RoundTripIgnoresLowNibbleOfLastByte) {
+TEST(LevRecords, RoundTripIgnoresLowNibbleOfLastByte) {
     const grid g = pattern_grid();
     lev::record r = lev::pack_record(g);
     EXPECT_EQ(r[40] & 0x0F, 0);
@@ -122,7 +122,7 @@ TEST(Records, RoundTripIgnoresLowNibbleOfLastByte) {
     EXPECT_EQ(lev::unpack_record(lev::pack_record(sparse)), sparse);
 }
 
-TEST(Records, NibblesAboveNineAreEmpty) {
+TEST(LevRecords, NibblesAboveNineAreEmpty) {
     lev::record r{};
     r[0] = 0xA5; // 10 then 5
     r[1] = 0xF0; // 15 then 0
@@ -134,7 +134,7 @@ TEST(Records, NibblesAboveNineAreEmpty) {
     EXPECT_EQ(g[80], 0);
 }
 
-TEST(Files, LibraryRoundTripThroughAFile) {
+TEST(LevFiles, LibraryRoundTripThroughAFile) {
     scratch_dir dir;
     std::vector<grid> puzzles = {pattern_grid(), from_text(GOOD.c_str()), grid{}};
     const std::string bytes = lev::library_bytes(puzzles);
@@ -151,7 +151,7 @@ TEST(Files, LibraryRoundTripThroughAFile) {
               lev::format_line(puzzles[0]) + "\n" + GOOD + "\n" + std::string(81, '.') + "\n");
 }
 
-TEST(Files, FailedWriteLeavesNothing) {
+TEST(LevFiles, FailedWriteLeavesNothing) {
     scratch_dir dir;
     std::string error;
     EXPECT_FALSE(lev::write_file_atomically(dir.file("missing/out.lev"), "abc", &error));
@@ -159,7 +159,7 @@ TEST(Files, FailedWriteLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporary) {
+TEST(LevFiles, WriteReplacesWholeFileAndLeavesNoTemporary) {
     scratch_dir dir;
     const std::string path = dir.file("out.txt");
     write_file(path, std::string(1000, 'x'));
@@ -173,7 +173,7 @@ TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST(Rules, BrokenRuleNamesUnitAndDigit) {
+TEST(LevRules, BrokenRuleNamesUnitAndDigit) {
     struct {
         int a, b, digit;
         const char* expected;

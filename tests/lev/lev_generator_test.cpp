@@ -15,7 +15,7 @@ namespace {
 using lev::grid;
 using namespace lev_test;
 
-TEST(Prng, SplitMix64ReferenceValues) {
+TEST(LevPrng, SplitMix64ReferenceValues) {
     // The published first outputs of splitmix64 from seed 0.
     lev::prng rng(0);
     EXPECT_EQ(rng.next(), 0xE220A8397B1DCDAFull);
@@ -23,7 +23,7 @@ TEST(Prng, SplitMix64ReferenceValues) {
     EXPECT_EQ(rng.next(), 0x06C45D188009454Full);
 }
 
-TEST(Prng, BelowStaysInRangeAndReachesEveryValue) {
+TEST(LevPrng, BelowStaysInRangeAndReachesEveryValue) {
     lev::prng rng(3);
     int seen[7] = {};
     for (int i = 0; i < 700; ++i) {
@@ -37,7 +37,7 @@ TEST(Prng, BelowStaysInRangeAndReachesEveryValue) {
     EXPECT_EQ(rng.below(1), 0u);
 }
 
-TEST(Prng, ShuffleIsAPermutationAndMoves) {
+TEST(LevPrng, ShuffleIsAPermutationAndMoves) {
     lev::prng rng(4);
     int items[41];
     for (int i = 0; i < 41; ++i) {
@@ -52,7 +52,7 @@ TEST(Prng, ShuffleIsAPermutationAndMoves) {
     EXPECT_FALSE(std::is_sorted(items, items + 41));
 }
 
-TEST(Generator, FullGridsAreValidAndVary) {
+TEST(LevGenerator, FullGridsAreValidAndVary) {
     lev::prng rng(8);
     const grid a = lev::random_full_grid(&rng);
     const grid b = lev::random_full_grid(&rng);
@@ -61,7 +61,7 @@ TEST(Generator, FullGridsAreValidAndVary) {
     EXPECT_NE(a, b);
 }
 
-TEST(Generator, SameSeedSamePuzzlesOtherSeedOthers) {
+TEST(LevGenerator, SameSeedSamePuzzlesOtherSeedOthers) {
     auto run = [](std::uint64_t seed) {
         lev::prng rng(seed);
         std::vector<grid> out;
@@ -78,7 +78,7 @@ TEST(Generator, SameSeedSamePuzzlesOtherSeedOthers) {
     }
 }
 
-TEST(Generator, PuzzlesAreProperSymmetricAndMinimal) {
+TEST(LevGenerator, PuzzlesAreProperSymmetricAndMinimal) {
     lev::prng rng(11);
     for (int i = 0; i < 6; ++i) {
         const grid g = lev::generate_puzzle(&rng, nullptr, nullptr);
@@ -100,7 +100,7 @@ TEST(Generator, PuzzlesAreProperSymmetricAndMinimal) {
     }
 }
 
-TEST(Generator, AskedLevelIsKept) {
+TEST(LevGenerator, AskedLevelIsKept) {
     lev::prng rng(12);
     for (int l = 0; l < 4; ++l) {
         const lev::level want = static_cast<lev::level>(l);
@@ -113,7 +113,7 @@ TEST(Generator, AskedLevelIsKept) {
     }
 }
 
-TEST(Generator, SymmetryCheckSeesAMissingPartner) {
+TEST(LevGenerator, SymmetryCheckSeesAMissingPartner) {
     grid g{};
     g[3] = 1;
     g[77] = 2;
@@ -127,7 +127,7 @@ TEST(Generator, SymmetryCheckSeesAMissingPartner) {
 
 // The committed default puzzles come from documented commands; the same
 // seeds must still give the same first puzzles.
-TEST(Generator, ReproducesTheCommittedPuzzles) {
+TEST(LevGenerator, ReproducesTheCommittedPuzzles) {
     struct {
         const char* file;
         const char* level;

@@ -61,9 +61,9 @@ struct technique_case {
     std::function<void(pencil* before, pencil* after)> build;
 };
 
-class Technique : public ::testing::TestWithParam<technique_case> {};
+class LevTechnique : public ::testing::TestWithParam<technique_case> {};
 
-TEST_P(Technique, AppliesWhereSimplerOnesDoNot) {
+TEST_P(LevTechnique, AppliesWhereSimplerOnesDoNot) {
     const technique_case& c = GetParam();
     pencil before = open_board(), after = open_board();
     c.build(&before, &after);
@@ -200,10 +200,10 @@ std::vector<technique_case> cases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Rater, Technique, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Rater, LevTechnique, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Singles, NakedAndHiddenSinglePlaceTheForcedDigit) {
+TEST(LevSingles, NakedAndHiddenSinglePlaceTheForcedDigit) {
     pencil b = open_board();
     b.cand[at(2, 2)] = bit(7);
     ASSERT_TRUE(lev::apply_technique(&b, technique::naked_single));
@@ -221,7 +221,7 @@ TEST(Singles, NakedAndHiddenSinglePlaceTheForcedDigit) {
     EXPECT_EQ(h.value[at(8, 5)], 4);
 }
 
-TEST(Levels, TechniquesBelongToTheirLevels) {
+TEST(LevLevels, TechniquesBelongToTheirLevels) {
     using lev::level;
     EXPECT_EQ(lev::technique_level(technique::hidden_single), level::easy);
     EXPECT_EQ(lev::technique_level(technique::claiming), level::medium);
@@ -237,7 +237,7 @@ TEST(Levels, TechniquesBelongToTheirLevels) {
     EXPECT_FALSE(lev::parse_level("any", &l));
 }
 
-TEST(Rate, OneGapPerRowIsEasy) {
+TEST(LevRate, OneGapPerRowIsEasy) {
     // Each empty cell is the only one of its row: naked singles do it all.
     grid g = pattern_grid();
     for (int r = 0; r < 9; ++r) {
@@ -249,7 +249,7 @@ TEST(Rate, OneGapPerRowIsEasy) {
     EXPECT_EQ(filled, pattern_grid());
 }
 
-TEST(Rate, PuzzleBuiltAgainstTechniquesIsExpert) {
+TEST(LevRate, PuzzleBuiltAgainstTechniquesIsExpert) {
     const grid g = from_text(
         "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..");
     ASSERT_EQ(lev::count_solutions(g, 2), 1);
@@ -302,7 +302,7 @@ void expect_least_level(const grid& g, const lev::rating& r, const grid& filled)
     }
 }
 
-TEST(Rate, LevelIsTheLeastSetOfTechniquesThatSolves) {
+TEST(LevRate, LevelIsTheLeastSetOfTechniquesThatSolves) {
     lev::prng rng(2024);
     for (int i = 0; i < 16; ++i) {
         const grid g = lev::generate_puzzle(&rng, nullptr, nullptr);
@@ -312,7 +312,7 @@ TEST(Rate, LevelIsTheLeastSetOfTechniquesThatSolves) {
     }
 }
 
-TEST(Rate, PuzzlesOfEachLevelNeedTheirTechniques) {
+TEST(LevRate, PuzzlesOfEachLevelNeedTheirTechniques) {
     lev::prng rng(7);
     for (int l = 0; l < 4; ++l) {
         const lev::level want = static_cast<lev::level>(l);

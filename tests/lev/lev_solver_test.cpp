@@ -36,7 +36,7 @@ int reference_count(grid* g, int p, int limit) {
     return n;
 }
 
-TEST(Solver, FullGridHasItselfAsOnlySolution) {
+TEST(LevSolver, FullGridHasItselfAsOnlySolution) {
     const grid g = pattern_grid();
     ASSERT_TRUE(valid_solution(g));
     grid s{};
@@ -44,7 +44,7 @@ TEST(Solver, FullGridHasItselfAsOnlySolution) {
     EXPECT_EQ(s, g);
 }
 
-TEST(Solver, ProperPuzzleGivesAValidSolutionKeepingTheGivens) {
+TEST(LevSolver, ProperPuzzleGivesAValidSolutionKeepingTheGivens) {
     const grid g = from_text(
         "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79");
     grid s{};
@@ -57,7 +57,7 @@ TEST(Solver, ProperPuzzleGivesAValidSolutionKeepingTheGivens) {
     }
 }
 
-TEST(Solver, HardPuzzleNeedingSearchIsUnique) {
+TEST(LevSolver, HardPuzzleNeedingSearchIsUnique) {
     // A well-known puzzle built to defeat human techniques.
     const grid g = from_text(
         "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..");
@@ -72,7 +72,7 @@ TEST(Solver, HardPuzzleNeedingSearchIsUnique) {
     EXPECT_EQ(lev::count_solutions(s, 2), 1);
 }
 
-TEST(Solver, BrokenGivensHaveNoSolution) {
+TEST(LevSolver, BrokenGivensHaveNoSolution) {
     grid g{};
     g[0] = 5;
     g[8] = 5; // two 5s in the top row
@@ -82,7 +82,7 @@ TEST(Solver, BrokenGivensHaveNoSolution) {
     EXPECT_EQ(lev::count_solutions(h, 2), 0);
 }
 
-TEST(Solver, UnsolvableWithoutBrokenRule) {
+TEST(LevSolver, UnsolvableWithoutBrokenRule) {
     // The top row holds 1 to 8, so its last cell must be 9, but column 9
     // already has a 9 lower down.
     grid g{};
@@ -94,7 +94,7 @@ TEST(Solver, UnsolvableWithoutBrokenRule) {
     EXPECT_EQ(lev::count_solutions(g, 2), 0);
 }
 
-TEST(Solver, UnsolvableWhenADigitHasNoPlace) {
+TEST(LevSolver, UnsolvableWhenADigitHasNoPlace) {
     // Row 1 needs 1 and 2 in its last two cells; columns 8 and 9 both have
     // a 1 lower down, so the 1 has no place although every cell still has
     // a candidate.
@@ -109,7 +109,7 @@ TEST(Solver, UnsolvableWhenADigitHasNoPlace) {
     EXPECT_EQ(lev::count_solutions(g, 2), 0);
 }
 
-TEST(Solver, SeveralSolutions) {
+TEST(LevSolver, SeveralSolutions) {
     EXPECT_EQ(lev::count_solutions(grid{}, 2), 2);
     EXPECT_EQ(lev::count_solutions(grid{}, 1), 1);
     EXPECT_EQ(lev::count_solutions(grid{}, 50), 50);
@@ -143,7 +143,7 @@ TEST(Solver, SeveralSolutions) {
     EXPECT_TRUE(found);
 }
 
-TEST(Solver, AgreesWithPlainBacktracking) {
+TEST(LevSolver, AgreesWithPlainBacktracking) {
     // Generated puzzles with a few extra givens taken away: a mix of
     // unique and several solutions.
     lev::prng rng(99);
