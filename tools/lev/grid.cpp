@@ -45,16 +45,22 @@ bool parse_line(std::string_view line, grid* out, std::string* why) {
         *why = "expected 81 characters, found " + std::to_string(line.size());
         return false;
     }
+    // One pass without branches on the characters; the slow search for
+    // the culprit only runs on a bad line.
+    bool bad = false;
     for (int p = 0; p < 81; ++p) {
         const char ch = line[p];
-        if (ch >= '1' && ch <= '9') {
-            (*out)[p] = static_cast<std::uint8_t>(ch - '0');
-        } else if (ch == '0' || ch == '.') {
-            (*out)[p] = 0;
-        } else {
-            *why = "character " + std::to_string(p + 1) + " is not 1-9, 0 or '.'";
-            return false;
+        const unsigned v = static_cast<unsigned char>(ch) - '0';
+        bad |= v > 9 && ch != '.';
+        (*out)[p] = static_cast<std::uint8_t>(v & (0u - static_cast<unsigned>(v <= 9)));
+    }
+    if (bad) {
+        int p = 0;
+        while (line[p] == '.' || (line[p] >= '0' && line[p] <= '9')) {
+            ++p;
         }
+        *why = "character " + std::to_string(p + 1) + " is not 1-9, 0 or '.'";
+        return false;
     }
     return true;
 }

@@ -158,23 +158,28 @@ int cmd_check(int argc, char** argv, bool only_rate) {
     std::string out;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         std::string rule;
-        grid solution;
-        const verdict v = judge(puzzles[i], &rule, &solution);
+        const verdict v = judge(puzzles[i], &rule, nullptr);
         ++t.counts[static_cast<int>(v)];
-        out += "puzzle " + std::to_string(i + 1) + ": ";
+        out += "puzzle ";
+        out += std::to_string(i + 1);
+        out += ": ";
         if (only_rate && v != verdict::proper) {
             out += describe(v, rule) + ", not rated\n";
         } else if (only_rate) {
             const rating r = rate(puzzles[i]);
             ++t.levels[static_cast<int>(r.lvl)];
             out += std::string(level_name(r.lvl)) + " (" + technique_name(r.hardest) + ")\n";
-        } else {
-            out += describe(v, rule);
-            if (with_rate && v == verdict::proper) {
+        } else if (v == verdict::proper) {
+            out += "proper";
+            if (with_rate) {
                 const rating r = rate(puzzles[i]);
                 ++t.levels[static_cast<int>(r.lvl)];
-                out += std::string(", ") + level_name(r.lvl);
+                out += ", ";
+                out += level_name(r.lvl);
             }
+            out += '\n';
+        } else {
+            out += describe(v, rule);
             out += '\n';
         }
         if (out.size() > 60000) {

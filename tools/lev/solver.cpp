@@ -64,19 +64,25 @@ bool naked_singles(state* s, bool* placed) {
         if (open & ~ones) {
             return false;
         }
-        for (std::uint32_t singles = open & ~twos; singles != 0; singles &= singles - 1) {
-            const int bit = std::countr_zero(singles);
-            int d = 0;
-            while (d < 9 && !(s->f[d][b] & (1u << bit))) {
-                ++d;
-            }
+        const std::uint32_t singles = open & ~twos;
+        // Bit k of each cell's (0-based) digit, for cells with one digit,
+        // so that no cell has to search for it.
+        const std::uint32_t* f = &s->f[0][b];
+        const std::uint32_t k0 = f[3] | f[9] | f[15] | f[21];
+        const std::uint32_t k1 = f[6] | f[9] | f[18] | f[21];
+        const std::uint32_t k2 = f[12] | f[15] | f[18] | f[21];
+        const std::uint32_t k3 = f[24];
+        for (std::uint32_t m = singles; m != 0; m &= m - 1) {
+            const int bit = std::countr_zero(m);
+            const int d = static_cast<int>(((k0 >> bit) & 1) | ((k1 >> bit) & 1) << 1 |
+                                           ((k2 >> bit) & 1) << 2 | ((k3 >> bit) & 1) << 3);
             // An earlier single of this pass took the cell's last digit.
-            if (d == 9) {
+            if (!(s->f[d][b] & (1u << bit))) {
                 return false;
             }
             place(s, d, b, bit);
-            *placed = true;
         }
+        *placed |= singles != 0;
     }
     return true;
 }
@@ -85,6 +91,10 @@ bool naked_singles(state* s, bool* placed) {
 bool hidden_singles(state* s, bool* placed) {
     for (int d = 0; d < 9; ++d) {
         const std::uint32_t* w = s->f[d];
+        // A digit with no open place left has all its nine cells.
+        if (((w[0] & s->open[0]) | (w[1] & s->open[1]) | (w[2] & s->open[2])) == 0) {
+            continue;
+        }
         std::uint32_t hidden[3];
         std::uint32_t col_once = 0, col_twice = 0;
         for (int b = 0; b < 3; ++b) {
@@ -228,11 +238,16 @@ int count_solutions(const grid& g, int limit, grid* first) {
         s.f[d][0] = s.f[d][1] = s.f[d][2] = BAND;
     }
     s.open[0] = s.open[1] = s.open[2] = BAND;
+    std::uint32_t given[3] = {0, 0, 0};
     for (int p = 0; p < 81; ++p) {
-        if (g[p] != 0) {
-            const int d = g[p] - 1, b = p / 27, bit = p % 27;
+        given[p / 27] |= static_cast<std::uint32_t>(g[p] != 0) << (p % 27);
+    }
+    for (int b = 0; b < 3; ++b) {
+        for (std::uint32_t m = given[b]; m != 0; m &= m - 1) {
+            const int bit = std::countr_zero(m);
+            const int d = g[b * 27 + bit] - 1;
             // A given whose digit an earlier given ruled out.
-            if (!(s.f[d][b] & (1u << bit)) || !(s.open[b] & (1u << bit))) {
+            if (!(s.f[d][b] & (1u << bit))) {
                 return 0;
             }
             place(&s, d, b, bit);
