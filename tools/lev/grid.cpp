@@ -47,12 +47,12 @@ bool parse_line(std::string_view line, grid* out, std::string* why) {
     }
     // One pass without branches on the characters; the slow search for
     // the culprit only runs on a bad line.
-    bool bad = false;
+    unsigned char bad = 0;
     for (int p = 0; p < 81; ++p) {
-        const char ch = line[p];
-        const unsigned v = static_cast<unsigned char>(ch) - '0';
-        bad |= v > 9 && ch != '.';
-        (*out)[p] = static_cast<std::uint8_t>(v & (0u - static_cast<unsigned>(v <= 9)));
+        const unsigned char ch = static_cast<unsigned char>(line[p]);
+        const unsigned char v = static_cast<unsigned char>(ch - '0');
+        bad |= static_cast<unsigned char>((v > 9) & (ch != '.'));
+        (*out)[p] = v <= 9 ? v : 0;
     }
     if (bad) {
         int p = 0;

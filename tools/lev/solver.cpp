@@ -239,8 +239,10 @@ int count_solutions(const grid& g, int limit, grid* first) {
     }
     s.open[0] = s.open[1] = s.open[2] = BAND;
     std::uint32_t given[3] = {0, 0, 0};
-    for (int p = 0; p < 81; ++p) {
-        given[p / 27] |= static_cast<std::uint32_t>(g[p] != 0) << (p % 27);
+    for (int b = 0; b < 3; ++b) {
+        for (int i = 0; i < 27; ++i) {
+            given[b] |= static_cast<std::uint32_t>(g[b * 27 + i] != 0) << i;
+        }
     }
     for (int b = 0; b < 3; ++b) {
         for (std::uint32_t m = given[b]; m != 0; m &= m - 1) {
