@@ -7,9 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../support/temp_dir.h"
 #include "game/random.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -67,16 +68,13 @@ class MainTest : public testing::Test {
     }
 
     int run(std::vector<std::string> arguments, const char* program_path) {
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        config.start_hundredths = SEED_ZERO_TIME;
-        config.step_hundredths = 0;
+        machine_config config = machine_still_clock_config(SEED_ZERO_TIME);
         config.program_path = program_path;
         machine_host host = {};
         host.context = &output;
         host.write_stdout = capture;
         host.idle = press_escape;
-        machine_power_on(&config, &host);
+        machine_test_power_on(config, &host);
         arguments.insert(arguments.begin(), "ninegrid");
         std::vector<char*> argv;
         for (std::string& argument : arguments)

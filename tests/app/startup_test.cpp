@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -70,13 +71,9 @@ TEST(ParseOptionsTest, AbsolutePathOfExistingFileIsThePath) {
 // Powers the machine on with a virtual clock standing still at a time of
 // day and the given program path.
 void power_on(uint32_t hundredths, const char* program_path) {
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    config.start_hundredths = hundredths;
-    config.step_hundredths = 0;
+    machine_config config = machine_still_clock_config(hundredths);
     config.program_path = program_path;
-    machine_host host = {};
-    machine_power_on(&config, &host);
+    machine_test_power_on(config);
 }
 
 TEST(TimeSeedTest, SecondsSinceMidnight) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
 #include "game/random.h"
+#include "support/temp_dir.h"
 
 namespace {
 

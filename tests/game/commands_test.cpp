@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "../support/temp_dir.h"
 #include "app/startup.h"
 #include "files/savegame.h"
 #include "game/board.h"
@@ -18,6 +17,8 @@
 #include "input/mouse.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,14 +47,11 @@ uint32_t clock_hundredths() {
 class Commands : public testing::Test {
   protected:
     void SetUp() override {
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        config.start_hundredths = 12 * 360000 + 37; // 12:00:00.37
-        config.step_hundredths = 1;
+        machine_config config = machine_test_config(12 * 360000 + 37); // 12:00:00.37
         host.context = &state;
         host.idle = count_idle;
         host.write_stdout = swallow;
-        machine_power_on(&config, &host);
+        machine_test_power_on(config, &host);
         surface = video_open(MODE_VGA_256, 0);
         ASSERT_NE(surface, nullptr);
         ASSERT_NE(mouse_reset(), 0);

@@ -14,6 +14,7 @@
 #include "gfx/video.h"
 #include "input/mouse.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ struct view_case {
 class BoardView : public testing::TestWithParam<view_case> {
   protected:
     void SetUp() override {
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        config.step_hundredths = 1;
-        machine_power_on(&config, nullptr);
+        machine_test_power_on(machine_test_config());
         surface = video_open(GetParam().mode, GetParam().flags);
         ASSERT_NE(surface, nullptr);
         board_reset(&board);
@@ -254,9 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BoardView,
                          });
 
 TEST(BoardViewFlip, ACallWithNothingMarkedStillFlipsTheBuffer) {
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, nullptr);
+    machine_test_power_on(machine_still_clock_config());
     video_surface* surface = video_open(MODE_VGA_256, SURFACE_DOUBLE_BUFFER);
     ASSERT_NE(surface, nullptr);
     game_board board{};

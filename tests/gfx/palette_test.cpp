@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
 #include "gfx/video.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ class Palette : public ::testing::Test {
     }
 
     void power_on() {
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        machine_power_on(&config, nullptr);
+        machine_test_power_on(machine_still_clock_config());
         surface = video_open(MODE_VGA_256, 0);
         ASSERT_NE(surface, nullptr);
     }

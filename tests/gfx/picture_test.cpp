@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
 #include "gfx/video.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using bytes = std::vector<uint8_t>;
 constexpr uint8_t UNTOUCHED = 0xCC;
 
 void power_on() {
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, nullptr);
+    machine_test_power_on(machine_still_clock_config());
 }
 
 bytes repeat(uint8_t value, size_t count) {

@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 namespace {
 
@@ -24,12 +25,9 @@ bool refuse_mode(void* context, uint8_t mode) {
 }
 
 void power_on(bool has_vga = true, const machine_host* host = nullptr) {
-    machine_config config = machine_default_config();
+    machine_config config = machine_test_config();
     config.has_vga = has_vga;
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    config.start_hundredths = 0;
-    config.step_hundredths = 1;
-    machine_power_on(&config, host);
+    machine_test_power_on(config, host);
 }
 
 size_t frame_bytes(uint16_t mode) {

@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ class Idle : public ::testing::Test {
         machine_host host{};
         host.context = &s;
         host.idle = on_idle;
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        machine_power_on(&config, &host);
+        machine_test_power_on(machine_still_clock_config(), &host);
         ASSERT_NE(mouse_reset(), 0);
     }
     script s;

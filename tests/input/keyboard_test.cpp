@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "support/machine_power.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ void type_when_due(void* context) {
 }
 
 void power_on(const machine_host* host = nullptr) {
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, host);
+    machine_test_power_on(machine_still_clock_config(), host);
 }
 
 struct key_case {

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "support/machine_power.h"
 
 namespace {
 
 void power_on(bool has_mouse = true) {
-    machine_config config = machine_default_config();
+    machine_config config = machine_still_clock_config();
     config.has_mouse = has_mouse;
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, nullptr);
+    machine_test_power_on(config);
 }
 
 void click(int button, int x, int y) {

@@ -9,6 +9,7 @@
 
 #include "gfx/video.h"
 #include "platform/machine.h"
+#include "support/machine_power.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ TEST(PrintAt, DrawsFromTheCellOfRowAndColumn) {
     } cases[] = {{MODE_VGA_256, 200, 15}, {MODE_CGA_4, 2, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        machine_config config = machine_default_config();
-        config.clock = MACHINE_CLOCK_VIRTUAL;
-        machine_power_on(&config, nullptr);
+        machine_test_power_on(machine_still_clock_config());
         video_surface* surface = video_open(c.mode, 0);
         ASSERT_NE(surface, nullptr);
         video_clear(surface, c.background);
@@ -90,17 +89,13 @@ TEST(PrintAt, WritesTheTextUnchanged) {
     machine_host host{};
     host.context = &out;
     host.write_stdout = capture;
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, &host);
+    machine_test_power_on(machine_still_clock_config(), &host);
     print_at(0, 0, "100% %s %d done");
     EXPECT_EQ(out.text, "100% %s %d done");
 }
 
 TEST(PrintAt, EachCallStartsAtItsOwnPosition) {
-    machine_config config = machine_default_config();
-    config.clock = MACHINE_CLOCK_VIRTUAL;
-    machine_power_on(&config, nullptr);
+    machine_test_power_on(machine_still_clock_config());
     video_surface* surface = video_open(MODE_VGA_256, 0);
     ASSERT_NE(surface, nullptr);
     video_clear(surface, 200);

@@ -1,8 +1,8 @@
 // DOS services of the emulated PC: the time of day on the virtual clock,
 // the PSP and environment block, the idle call and standard output in text
 // mode; and the wrap of real-mode addresses.
-#include "../support/machine_power.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,10 @@ uint16_t word_at(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-machine_config virtual_clock(uint32_t start, uint32_t step) {
-    machine_config config = machine_test_config();
-    config.start_hundredths = start;
-    config.step_hundredths = step;
-    return config;
-}
-
 TEST(MachineClock, VirtualFirstReadIsExactThenSteps) {
     machine_test_host host;
     // 13:45:07.89
-    machine_test_power_on(&host, virtual_clock(((13 * 60 + 45) * 60 + 7) * 100 + 89, 5));
+    machine_test_power_on(&host, machine_test_config(((13 * 60 + 45) * 60 + 7) * 100 + 89, 5));
     time_of_day first = read_time();
     EXPECT_EQ(first.hour, 13);
     EXPECT_EQ(first.minute, 45);
@@ -50,7 +43,7 @@ TEST(MachineClock, VirtualFirstReadIsExactThenSteps) {
 TEST(MachineClock, VirtualMovesOnAtIdleAndAdvance) {
     machine_test_host host;
     host.idle_must_not_block = false;
-    machine_test_power_on(&host, virtual_clock(1000, 3));
+    machine_test_power_on(&host, machine_test_config(1000, 3));
     for (int i = 0; i < 2; ++i) {
         pc_regs idle{0x1680, 0, 0, 0};
         pc_int2f(&idle);
@@ -65,7 +58,7 @@ TEST(MachineClock, VirtualMovesOnAtIdleAndAdvance) {
 
 TEST(MachineClock, VirtualWrapsAtMidnight) {
     machine_test_host host;
-    machine_test_power_on(&host, virtual_clock(8639999, 1));
+    machine_test_power_on(&host, machine_test_config(8639999, 1));
     time_of_day last = read_time();
     EXPECT_EQ(last.hour, 23);
     EXPECT_EQ(last.minute, 59);
@@ -178,8 +171,7 @@ TEST(MachineDos, IdleCallReachesTheHost) {
     EXPECT_EQ(pc_low(regs.ax), 0x00);
     // Without an idle hook nobody takes the time slice.
     machine_host none{};
-    machine_config config = machine_test_config();
-    machine_power_on(&config, &none);
+    machine_test_power_on(machine_test_config(), &none);
     regs = {0x1680, 0, 0, 0};
     pc_int2f(&regs);
     EXPECT_EQ(regs.ax, 0x1680);

@@ -1,7 +1,7 @@
 // The keyboard buffer through DOS console input: characters, extended keys
 // in two calls, the status call, flushing, a full buffer and waiting.
-#include "../support/machine_power.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The mouse driver through INT 33h: reset, the hide counter, positions,
 // release data that is read once, and the cursor it draws into video
 // memory.
-#include "../support/machine_power.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 #include <gtest/gtest.h>
 

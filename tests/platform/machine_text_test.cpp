@@ -1,7 +1,7 @@
 // Text written to standard output in the graphics modes: drawn by the BIOS
 // into 8x8 cells at the cursor of page 0.
-#include "../support/machine_power.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The emulated video adapter through the BIOS, ports and memory services:
 // modes, memory layouts, the DAC, the default palettes, the retrace bit and
 // what the display shows.
-#include "../support/machine_power.h"
 #include "platform/pc.h"
+#include "support/machine_power.h"
 
 #include <gtest/gtest.h>
 

@@ -54,17 +54,33 @@ struct machine_test_host {
     }
 };
 
-// A configuration for repeatable tests: VGA, mouse, virtual clock.
-inline machine_config machine_test_config() {
+// A configuration for repeatable tests: VGA, mouse, a virtual clock that
+// starts at a time of day (1/100 s) and moves on by a step at every read and
+// every yield.
+inline machine_config machine_test_config(uint32_t start_hundredths = 0,
+                                          uint32_t step_hundredths = 1) {
     machine_config config = machine_default_config();
     config.clock = MACHINE_CLOCK_VIRTUAL;
-    config.start_hundredths = 0;
-    config.step_hundredths = 1;
+    config.start_hundredths = start_hundredths;
+    config.step_hundredths = step_hundredths;
     return config;
+}
+
+// The same with a virtual clock that stands still at a time of day, for
+// tests that must not depend on how often the code reads it.
+inline machine_config machine_still_clock_config(uint32_t hundredths = 0) {
+    return machine_test_config(hundredths, 0);
 }
 
 // Powers the machine on with the test host and the configuration.
 inline void machine_test_power_on(machine_test_host* host, const machine_config& config) {
     machine_host hooks = host->hooks();
     machine_power_on(&config, &hooks);
+}
+
+// Powers the machine on with the configuration and hooks a test scripts
+// itself (null: no hooks).
+inline void machine_test_power_on(const machine_config& config,
+                                  const machine_host* hooks = nullptr) {
+    machine_power_on(&config, hooks);
 }
