@@ -9,6 +9,7 @@
 # Usage: bench/idle.sh [BUILD-DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/window/xvfb.sh
 build=${1:-build}
 game=$build/ninegrid
 [[ -x $game ]] || { echo "no $game: build it first (scripts/build $build)" >&2; exit 1; }
@@ -24,14 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+xvfb_start "$work" || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")" >&2; exit 1; }
 sleep 0.5 # let the server settle before the clock starts
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -12,6 +12,8 @@
 # with the help box open); each must print the exit banner and exit 0.
 # Exit 77 (skip) only when no Xvfb server can be started.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 game=$1
 sim=$2
@@ -70,19 +72,10 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed"
     exit 77
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
+if ! xvfb_start "$work"; then
     echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
     exit 77
 fi
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
 
 # --- What the headless runner shows for the same input ---------------------
 cat >"$work/play.txt" <<'EOF'
