@@ -36,6 +36,15 @@ int reference_count(grid* g, int p, int limit) {
     return n;
 }
 
+// Every given of the puzzle g stands unchanged in its solution s.
+void expect_keeps_givens(const grid& g, const grid& s) {
+    for (int p = 0; p < 81; ++p) {
+        if (g[p] != 0) {
+            EXPECT_EQ(s[p], g[p]) << p;
+        }
+    }
+}
+
 TEST(LevSolver, FullGridHasItselfAsOnlySolution) {
     const grid g = pattern_grid();
     ASSERT_TRUE(valid_solution(g));
@@ -50,11 +59,7 @@ TEST(LevSolver, ProperPuzzleGivesAValidSolutionKeepingTheGivens) {
     grid s{};
     ASSERT_EQ(lev::count_solutions(g, 2, &s), 1);
     EXPECT_TRUE(valid_solution(s));
-    for (int p = 0; p < 81; ++p) {
-        if (g[p] != 0) {
-            EXPECT_EQ(s[p], g[p]) << p;
-        }
-    }
+    expect_keeps_givens(g, s);
 }
 
 TEST(LevSolver, HardPuzzleNeedingSearchIsUnique) {
@@ -64,11 +69,7 @@ TEST(LevSolver, HardPuzzleNeedingSearchIsUnique) {
     grid s{};
     ASSERT_EQ(lev::count_solutions(g, 2, &s), 1);
     EXPECT_TRUE(valid_solution(s));
-    for (int p = 0; p < 81; ++p) {
-        if (g[p] != 0) {
-            EXPECT_EQ(s[p], g[p]) << p;
-        }
-    }
+    expect_keeps_givens(g, s);
     EXPECT_EQ(lev::count_solutions(s, 2), 1);
 }
 
