@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -75,6 +76,11 @@ struct click_case {
     uint16_t notes_after;
 };
 
+// Test listings show a case by its name rather than its raw bytes.
+void PrintTo(const click_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BoardClickTest : public testing::TestWithParam<click_case> {};
 
 TEST_P(BoardClickTest, ChangesOnlyTheCellAndMarksIt) {
@@ -129,6 +135,10 @@ struct select_case {
     int16_t after;
     uint16_t marked;
 };
+
+void PrintTo(const select_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BoardSelectTest : public testing::TestWithParam<select_case> {};
 
