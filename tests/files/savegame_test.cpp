@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -130,15 +131,33 @@ struct old_save {
     }
 };
 
-TEST(SaveGameFailureTest, UnwritableDirectoryKeepsOldSave) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
-    old_save old;
-    std::filesystem::permissions(old.dir.path, std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
+// Saves a fresh board; answers whether save_game reported a failure. Root
+// writes into read-only directories, so as root the save runs in a child
+// process that has given its rights up to the unprivileged user.
+bool save_fails_without_write_rights(const char* path) {
     game_board board;
     board_reset(&board);
-    EXPECT_NE(save_game(&board, old.path.c_str()), 0);
+    if (geteuid() != 0)
+        return save_game(&board, path) != 0;
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(save_game(&board, path) != 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SaveGameFailureTest, UnwritableDirectoryKeepsOldSave) {
+    old_save old;
+    using std::filesystem::perms;
+    std::filesystem::permissions(old.dir.path, perms::owner_read | perms::owner_exec |
+                                                   perms::group_read | perms::group_exec |
+                                                   perms::others_read | perms::others_exec);
+    EXPECT_TRUE(save_fails_without_write_rights(old.path.c_str()));
     EXPECT_EQ(read_bytes(old.path), old.bytes);
 }
 
