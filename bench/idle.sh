@@ -18,12 +18,7 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvf
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap xvfb_cleanup EXIT
 
 xvfb_start "$work" || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")" >&2; exit 1; }
 sleep 0.5 # let the server settle before the clock starts

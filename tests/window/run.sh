@@ -30,12 +30,7 @@ work=$(mktemp -d)
 keep=$PWD/window-e2e-failure
 xvfb_pid=""
 game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap xvfb_cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2

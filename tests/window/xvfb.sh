@@ -19,3 +19,11 @@ xvfb_start() {
     export DISPLAY=":$(head -1 "$work/display")"
     unset WAYLAND_DISPLAY
 }
+
+# xvfb_cleanup: the EXIT trap of those scripts: kills the game ($game_pid)
+# and the server ($xvfb_pid) where they run, and removes $work.
+xvfb_cleanup() {
+    if [[ -n ${game_pid:-} ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
