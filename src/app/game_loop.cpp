@@ -7,37 +7,24 @@
 #include "app/game_loop.h"
 
 #include "app/startup.h"
-#include "app/texts.h"
+#include "app/stdout_texts.h"
 #include "files/library.h"
 #include "game/board.h"
-#include "game/commands.h"
+#include "app/commands.h"
 #include "gfx/board_view.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
+#include "gfx/picture_file.h"
 #include "gfx/video.h"
 #include "input/idle.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/text.h"
+#include "input/screen_text.h"
 
 namespace {
 
 constexpr const char* PICTURE_FILE_NAME = "ninegrid.dat";
 
-// Where the pieces of the picture file lie.
-constexpr int32_t PALETTE_OFFSET = 32702;
-constexpr int16_t PALETTE_COLOURS = 240;
-constexpr int16_t PALETTE_FIRST = 16;
-constexpr int32_t CONGRATULATION_OFFSET = 33422;
-constexpr int16_t CONGRATULATION_X = 116;
-constexpr int16_t CONGRATULATION_Y = 60;
-constexpr int16_t CONGRATULATION_WIDTH = 142;
-constexpr int16_t CONGRATULATION_HEIGHT = 62;
-constexpr int16_t CONGRATULATION_TRANSPARENT = 31;
-
-constexpr int16_t WIN_ROW = 10;
-constexpr int16_t WIN_COLUMN = 16;
-constexpr const char* WIN_BLANK = "              ";
 constexpr const char* WIN_MESSAGE = "  WELL DONE!  ";
 
 // CGA: a diagonal dot pattern in magenta. Four rows are drawn, the rest of
@@ -57,7 +44,8 @@ void paint_cga_background(video_surface* surface) {
 // A missing file leaves both as they were.
 void paint_vga_background(video_surface* surface, char* path_buffer, int16_t directory_length) {
     path_append(path_buffer, directory_length, PICTURE_FILE_NAME);
-    load_palette_file(path_buffer, PALETTE_OFFSET, PALETTE_COLOURS, PALETTE_FIRST);
+    load_palette_file(path_buffer, PICTURE_PALETTE_OFFSET, PICTURE_PALETTE_COLOURS,
+                      PICTURE_PALETTE_FIRST);
     load_screen_picture(surface, path_buffer);
 }
 
@@ -66,26 +54,16 @@ void show_congratulation(video_surface* surface, int16_t options, char* path_buf
     if (options & OPT_CGA) {
         // Straight onto the screen, also with a buffer: the next flip or
         // the repaint of the new puzzle removes it.
-        mouse_hide();
-        print_at(WIN_ROW, WIN_COLUMN, WIN_BLANK);
-        print_at(WIN_ROW + 1, WIN_COLUMN, WIN_MESSAGE);
-        print_at(WIN_ROW + 2, WIN_COLUMN, WIN_BLANK);
-        mouse_show();
+        print_message_box(WIN_MESSAGE);
         return;
     }
     path_append(path_buffer, directory_length, PICTURE_FILE_NAME);
-    bool buffered = (surface->flags & SURFACE_DOUBLE_BUFFER) != 0;
-    if (!buffered) {
-        mouse_hide();
-    }
-    draw_picture_file(surface, path_buffer, CONGRATULATION_OFFSET, CONGRATULATION_X,
-                      CONGRATULATION_Y, CONGRATULATION_WIDTH, CONGRATULATION_HEIGHT, 0,
-                      CONGRATULATION_TRANSPARENT, 255);
-    if (buffered) {
-        mouse_hide();
-        video_flip(surface);
-    }
-    mouse_show();
+    video_begin_draw(surface);
+    draw_picture_file(surface, path_buffer, PICTURE_CONGRATULATION_OFFSET,
+                      PICTURE_CONGRATULATION_X, PICTURE_CONGRATULATION_Y,
+                      PICTURE_CONGRATULATION_WIDTH, PICTURE_CONGRATULATION_HEIGHT, 0,
+                      PICTURE_CONGRATULATION_TRANSPARENT, 255);
+    video_end_draw(surface);
 }
 
 } // namespace

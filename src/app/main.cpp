@@ -11,7 +11,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "app/stdout_texts.h"
 #include "files/library.h"
 #include "game/board.h"
 #include "game/random.h"

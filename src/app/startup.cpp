@@ -4,23 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "input/clock.h"
 #include "platform/pc.h"
 
-// On Linux an absolute path begins with the option character; one that
-// names an existing file is taken for a path (a file named like an option in
-// the root directory, such as "/cga", still counts as the option).
-static bool names_existing_file(const char* argument) {
-#if NINEGRID_DOS
-    (void)argument;
-    return false;
-#else
-    FILE* file = std::fopen(argument, "rb");
-    if (!file)
+namespace {
+
+// Where an absolute path begins with the option character, one that names
+// an existing regular file is taken for a path (a file named like an option
+// in the root directory, such as "/cga", still counts as the option). A
+// directory opens too, but cannot be read.
+bool names_existing_file(const char* argument) {
+    if constexpr (!SLASH_MAY_START_PATH) {
         return false;
-    std::fclose(file);
-    return true;
-#endif
+    }
+    FILE* file = fopen(argument, "rb");
+    if (!file) {
+        return false;
+    }
+    bool readable = fgetc(file) != EOF || !ferror(file);
+    fclose(file);
+    return readable;
 }
+
+} // namespace
 
 int16_t parse_options(int16_t argc, const char* const* argv, const char** library_path) {
     int16_t flags = 0;
@@ -42,35 +48,37 @@ int16_t parse_options(int16_t argc, const char* const* argv, const char** librar
 }
 
 uint32_t time_seed() {
-    pc_regs regs = {};
-    regs.ax = 0x2C00;
-    pc_int21(&regs);
-    uint32_t hour = pc_high(regs.cx);
-    uint32_t minute = pc_low(regs.cx);
-    uint32_t second = pc_high(regs.dx);
-    return hour * 3600 + minute * 60 + second;
+    clock_time now = clock_read();
+    return now.hour * 3600u + now.minute * 60u + now.second;
 }
+
+namespace {
 
 // The environment block: NAME=value strings, an empty string, a word count
 // (low byte first) of the strings that follow, then the program's full path.
 // Answers the offset of that path, or -1 when the count is 0 (DOS before
 // 3.0 leaves it out) or the block runs off its segment.
-static int32_t program_path_offset(uint16_t segment) {
+int32_t program_path_offset(uint16_t segment) {
     uint32_t offset = 0;
     while (offset < 0xFFFD && *pc_memory(segment, static_cast<uint16_t>(offset)) != 0) {
-        while (offset < 0xFFFD && *pc_memory(segment, static_cast<uint16_t>(offset)) != 0)
+        while (offset < 0xFFFD && *pc_memory(segment, static_cast<uint16_t>(offset)) != 0) {
             ++offset;
+        }
         ++offset; // past the string's zero
     }
-    if (offset >= 0xFFFD)
+    if (offset >= 0xFFFD) {
         return -1;
+    }
     ++offset; // past the empty string
     uint16_t count = pc_word(*pc_memory(segment, static_cast<uint16_t>(offset + 1)),
                              *pc_memory(segment, static_cast<uint16_t>(offset)));
-    if (count == 0)
+    if (count == 0) {
         return -1;
+    }
     return static_cast<int32_t>(offset + 2);
 }
+
+} // namespace
 
 int16_t program_directory(char* buffer) {
     pc_regs regs = {};
@@ -93,19 +101,13 @@ int16_t program_directory(char* buffer) {
                      ? static_cast<char>(*pc_memory(environment, static_cast<uint16_t>(offset)))
                      : '\0';
         buffer[i] = c;
-        if (c == '\0')
+        if (c == '\0') {
             break;
+        }
         if (c == PATH_SEPARATOR)
             last_separator = i;
     }
     int16_t length = static_cast<int16_t>(last_separator + 1);
     buffer[length] = '\0';
     return length;
-}
-
-void path_append(char* buffer, int16_t start, const char* name) {
-    int16_t at = start;
-    while (*name != '\0' && at < PATH_BUFFER_SIZE - 2)
-        buffer[at++] = *name++;
-    buffer[at] = '\0';
 }

@@ -5,27 +5,12 @@
 
 #include <cstdint>
 
-// A DOS compiler builds the DOS program: backslash paths in 128 characters.
-#if defined(__MSDOS__) || defined(__DOS__) || defined(MSDOS) || defined(_MSDOS)
-#define NINEGRID_DOS 1
-#else
-#define NINEGRID_DOS 0
-#endif
+#include "files/paths.h"
 
 // Option flags answered by parse_options.
 constexpr int16_t OPT_NO_DOUBLE_BUFFER = 1; // "/nodbuf"
 constexpr int16_t OPT_CGA = 2;              // "/cga" (the game loop also sets it without VGA)
 constexpr int16_t OPT_LEVEL_FILE = 4;       // a puzzle library path was given
-
-// Characters in the path buffer, its terminating zero included: the
-// platform's path limit.
-#if NINEGRID_DOS
-constexpr int16_t PATH_BUFFER_SIZE = 128;
-constexpr char PATH_SEPARATOR = '\\';
-#else
-constexpr int16_t PATH_BUFFER_SIZE = 4096;
-constexpr char PATH_SEPARATOR = '/';
-#endif
 
 // The main routine: reads arguments 1..argc-1. "/nodbuf" and "/cga" (exact
 // case; each may repeat) set their flags; one other argument is the puzzle
@@ -47,8 +32,3 @@ uint32_t time_seed();
 // without a separator in it, the buffer is the empty text and the answer 0.
 // A path too long for the buffer is cut before its directory is taken.
 int16_t program_directory(char* buffer);
-
-// Main routine and game commands: writes name into buffer from position
-// start on (start 0..PATH_BUFFER_SIZE-1), cut so that no character lands at
-// PATH_BUFFER_SIZE-2 or beyond, and ends it with a zero.
-void path_append(char* buffer, int16_t start, const char* name);

@@ -10,11 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__MSDOS__) || defined(__DOS__) || defined(MSDOS)
-#define SAVEGAME_RENAME_REPLACES 0 // DOS rename fails when the target exists
-#else
-#define SAVEGAME_RENAME_REPLACES 1
-#endif
+#include "target.h"
+
 
 // The name of the new file: the path with its last character replaced by
 // '~' ('_' if it is one already), which stays in the same directory and
@@ -57,9 +54,10 @@ int16_t save_game(const game_board* board, const char* path) {
         std::free(new_name);
         return -2;
     }
-#if !SAVEGAME_RENAME_REPLACES
-    std::remove(path);
-#endif
+    if constexpr (!RENAME_REPLACES) {
+        // The complete new file is on disk: only now may the old one go.
+        remove(path);
+    }
     if (std::rename(new_name, path) != 0) {
         std::remove(new_name);
         std::free(new_name);

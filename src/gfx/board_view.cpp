@@ -11,7 +11,6 @@
 #include "gfx/glyphs.h"
 #include "gfx/picture.h"
 #include "gfx/video.h"
-#include "input/mouse.h"
 
 namespace {
 
@@ -92,13 +91,7 @@ void draw_button(video_surface* surface, const game_board* board, const view_col
 
 void draw_board(video_surface* surface, game_board* board) {
     const view_colours* colours = surface->mode == MODE_VGA_256 ? &VGA_COLOURS : &CGA_COLOURS;
-    bool buffered = (surface->flags & SURFACE_DOUBLE_BUFFER) != 0;
-
-    // Without a buffer every pixel below goes straight into video memory,
-    // where the mouse driver keeps its cursor.
-    if (!buffered) {
-        mouse_hide();
-    }
+    video_begin_draw(surface);
     for (int16_t column = 0; column < 9; ++column) {
         for (int16_t row = 0; row < 9; ++row) {
             uint16_t* flags = &board->cell_flags[board_index(column, row)];
@@ -117,10 +110,8 @@ void draw_board(video_surface* surface, game_board* board) {
         board->selector_dirty = static_cast<uint16_t>(board->selector_dirty & ~bit);
         draw_button(surface, board, colours, k);
     }
-    if (buffered) {
+    if (surface->flags & SURFACE_DOUBLE_BUFFER) {
         wait_vretrace();
-        mouse_hide();
-        video_flip(surface);
     }
-    mouse_show();
+    video_end_draw(surface);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/mouse.h"
 #include "platform/pc.h"
 
 namespace {
@@ -192,4 +193,18 @@ void fill_rect(video_surface* surface, int16_t x, int16_t y, int16_t width, int1
 void cga_copy_line(video_surface* surface, int16_t destination, int16_t source) {
     memmove(surface->pixels + cga_line_start(destination), surface->pixels + cga_line_start(source),
             CGA_LINE_BYTES);
+}
+
+void video_begin_draw(video_surface* surface) {
+    if (!(surface->flags & SURFACE_DOUBLE_BUFFER)) {
+        mouse_hide();
+    }
+}
+
+void video_end_draw(video_surface* surface) {
+    if (surface->flags & SURFACE_DOUBLE_BUFFER) {
+        mouse_hide();
+        video_flip(surface);
+    }
+    mouse_show();
 }

@@ -51,6 +51,15 @@ void video_close(video_surface* surface);
 // Does not wait for the retrace.
 void video_flip(video_surface* surface);
 
+// Around drawing onto the screen, since the mouse driver keeps its cursor
+// in video memory. video_begin_draw hides the cursor when there is no
+// off-screen buffer (the drawing goes straight to the display);
+// video_end_draw then flips a buffer (with the cursor hidden for the copy)
+// and shows the cursor. Together they make exactly one mouse_hide and one
+// mouse_show.
+void video_begin_draw(video_surface* surface);
+void video_end_draw(video_surface* surface);
+
 // Before a flip or a palette change: returns at the start of the next
 // vertical retrace (one already under way is let pass). No time limit.
 void wait_vretrace();

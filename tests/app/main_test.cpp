@@ -7,14 +7,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/version.h"
 #include "game/random.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const char USAGE[] = "Ninegrid v1.0.3\n"
+const char USAGE[] = "Ninegrid v" NINEGRID_VERSION "\n"
                      "Copyright (C) 2026 the Ninegrid developers\n"
                      "\n"
                      "  Usage: NINEGRID [options] [levels.lev]\n"
@@ -26,7 +27,7 @@ const char USAGE[] = "Ninegrid v1.0.3\n"
                      "  /cga     Force CGA mode\n"
                      "\n";
 
-const char BANNER[] = "Ninegrid v1.0.3\n"
+const char BANNER[] = "Ninegrid v" NINEGRID_VERSION "\n"
                       "Copyright (C) 2026 the Ninegrid developers\n"
                       "\n"
                       " https://ninegrid.example.org\n"
@@ -62,7 +63,7 @@ class MainTest : public testing::Test {
 
     // Once the game runs, the player presses ESC at the first chance the
     // game gives: keys typed before the screen is up are discarded.
-    static void press_escape(void*) {
+    static void press_escape(void* /*context*/, machine_activity /*since*/) {
         if (machine_key_count() == 0)
             machine_key_push(27, 0x01);
     }

@@ -1,7 +1,7 @@
 // The picture data file: layout, PNG round trips, and the errors of pack.
 #include "artwork.h"
 #include "dat_file.h"
-#include "indexed_png.h"
+#include "png/indexed_png.h"
 #include "rle_codec.h"
 
 #include "gfx/picture.h"

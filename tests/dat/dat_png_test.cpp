@@ -1,5 +1,5 @@
 // Indexed PNG reading and writing, shared by the tools and the runner.
-#include "indexed_png.h"
+#include "png/indexed_png.h"
 
 #include "support/temp_dir.h"
 

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "indexed_png.h"
+#include "app/version.h"
+#include "gfx/picture_file.h"
+#include "png/indexed_png.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -55,15 +57,16 @@ void add_runs(std::vector<uint8_t>* stream, int value, int count) {
 void write_pictures(const temp_dir& dir) {
     std::vector<uint8_t> file = {7};
     add_runs(&file, BACKGROUND, 64000);
-    file.resize(32702, 0);
-    for (int i = 0; i < 240; ++i) {
+    file.resize(PICTURE_PALETTE_OFFSET, 0);
+    for (int i = 0; i < PICTURE_PALETTE_COLOURS; ++i) {
         file.push_back(static_cast<uint8_t>(i % 64));
         file.push_back(static_cast<uint8_t>(i * 3 % 64));
         file.push_back(static_cast<uint8_t>(i * 7 % 64));
     }
     file.push_back(7);
-    add_runs(&file, 31, 142);
-    add_runs(&file, CONGRATULATION, 142 * 61);
+    constexpr int width = PICTURE_CONGRATULATION_WIDTH;
+    add_runs(&file, PICTURE_CONGRATULATION_TRANSPARENT, width);
+    add_runs(&file, CONGRATULATION, width * (PICTURE_CONGRATULATION_HEIGHT - 1));
     write_bytes(dir.file("ninegrid.dat"), file);
 }
 
@@ -382,7 +385,7 @@ TEST_F(EndToEnd, CgaShowsTheWellDoneBoxThenANewPuzzle) {
 TEST_F(EndToEnd, EscEndsWithTheBannerAndStatus0) {
     outcome result = run_sim(dir, "key ESC\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Ninegrid v1.0.3\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.out.rfind("Ninegrid v" NINEGRID_VERSION "\n", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("See readme.txt for details.\n\n"), std::string::npos);
     EXPECT_EQ(result.err, "");
 }

@@ -13,7 +13,7 @@
 #include "gfx/glyphs.h"
 #include "gfx/video.h"
 #include "input/mouse.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 
 namespace {

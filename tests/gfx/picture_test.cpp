@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/video.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
 

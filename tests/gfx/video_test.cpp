@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/pc.h"
 #include "support/machine_power.h"
 

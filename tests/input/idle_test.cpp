@@ -5,7 +5,7 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct script {
     bool click = false; // a left click instead of a key
 };
 
-void on_idle(void* context) {
+void on_idle(void* context, machine_activity /*since*/) {
     auto* s = static_cast<script*>(context);
     if (++s->idle_calls != s->act_after) {
         return;

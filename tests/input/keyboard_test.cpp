@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct typist {
     uint8_t scan_code = 0;
 };
 
-void type_when_due(void* context) {
+void type_when_due(void* context, machine_activity /*since*/) {
     auto* t = static_cast<typist*>(context);
     if (++t->idle_calls == t->type_after) {
         machine_key_push(t->character, t->scan_code);

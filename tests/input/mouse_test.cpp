@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // key so that the wait ends instead of hanging the test.
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct machine_test_host {
     machine_host hooks() {
         machine_host host{};
         host.context = this;
-        host.idle = [](void* context) {
+        host.idle = [](void* context, machine_activity /*since*/) {
             auto* self = static_cast<machine_test_host*>(context);
             ++self->idle_calls;
             if (!self->keys_on_idle.empty()) {

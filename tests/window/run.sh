@@ -111,7 +111,7 @@ for shot in start digit entry help closed cleared; do
     fi
     previous=$shot
 done
-grep -q "^Ninegrid v1.0.3$" "$work/sim_play.out" || fail "the runner printed no banner"
+grep -q "^Ninegrid v$NINEGRID_VERSION$" "$work/sim_play.out" || fail "the runner printed no banner"
 
 # --- Driving the window ----------------------------------------------------
 start_game() {

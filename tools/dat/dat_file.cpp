@@ -1,7 +1,7 @@
 // Assembling and taking apart the picture data file, and its PNG form.
 #include "dat_file.h"
 
-#include "indexed_png.h"
+#include "png/indexed_png.h"
 #include "rle_codec.h"
 
 #include <cerrno>

@@ -1,10 +1,5 @@
-// The picture data file: layout, assembling and taking apart.
-//
-// The file has no header. The game reads three pieces at fixed offsets: the
-// background picture stream (320 x 200 palette indices of the whole screen),
-// the palette block (240 RGB triples of 6-bit intensities, colours 16 to
-// 255) and the congratulation picture stream (142 x 62 shade values, drawn
-// with base 0 so they are palette indices; 31 lets the screen show through).
+// The picture data file: assembling and taking apart. Its layout is the
+// game's own (gfx/picture_file.h).
 #pragma once
 
 #include <cstddef>
@@ -12,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "gfx/picture_file.h"
+
 constexpr int DAT_SCREEN_WIDTH = 320;
 constexpr int DAT_SCREEN_HEIGHT = 200;
-constexpr size_t DAT_SCREEN_PIXELS = 64000;
-constexpr int DAT_CONGRATS_WIDTH = 142;
-constexpr int DAT_CONGRATS_HEIGHT = 62;
-constexpr size_t DAT_CONGRATS_PIXELS = 8804;
-constexpr uint8_t DAT_CONGRATS_TRANSPARENT = 31;
-constexpr size_t DAT_BACKGROUND_OFFSET = 0;
-constexpr size_t DAT_PALETTE_OFFSET = 32702;
-constexpr int DAT_PALETTE_FIRST = 16;
-constexpr int DAT_PALETTE_COUNT = 240;
-constexpr size_t DAT_PALETTE_BYTES = 720;
-constexpr size_t DAT_CONGRATS_OFFSET = 33422;
+constexpr size_t DAT_SCREEN_PIXELS = DAT_SCREEN_WIDTH * DAT_SCREEN_HEIGHT;
+constexpr int DAT_CONGRATS_WIDTH = PICTURE_CONGRATULATION_WIDTH;
+constexpr int DAT_CONGRATS_HEIGHT = PICTURE_CONGRATULATION_HEIGHT;
+constexpr size_t DAT_CONGRATS_PIXELS = DAT_CONGRATS_WIDTH * DAT_CONGRATS_HEIGHT;
+constexpr uint8_t DAT_CONGRATS_TRANSPARENT = PICTURE_CONGRATULATION_TRANSPARENT;
+constexpr size_t DAT_BACKGROUND_OFFSET = PICTURE_BACKGROUND_OFFSET;
+constexpr size_t DAT_PALETTE_OFFSET = PICTURE_PALETTE_OFFSET;
+constexpr int DAT_PALETTE_FIRST = PICTURE_PALETTE_FIRST;
+constexpr int DAT_PALETTE_COUNT = PICTURE_PALETTE_COLOURS;
+constexpr size_t DAT_PALETTE_BYTES = DAT_PALETTE_COUNT * 3;
+constexpr size_t DAT_CONGRATS_OFFSET = PICTURE_CONGRATULATION_OFFSET;
 
 // The decoded contents of a picture data file.
 struct dat_pictures {

@@ -24,7 +24,7 @@ foreach(name ninegrid.lev ninegrid.dat easy.lev medium.lev hard.lev expert.lev)
   install(FILES ${CMAKE_BINARY_DIR}/${name} DESTINATION ${NINEGRID_HOME} OPTIONAL)
 endforeach()
 # The exit banner points the player to readme.txt beside the game.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
+install(FILES ${CMAKE_BINARY_DIR}/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${NINEGRID_HOME})
 
 if(TARGET ninegrid)

@@ -24,9 +24,8 @@
 #include <vector>
 
 #include "app/main.h"
-#include "indexed_png.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "png/indexed_png.h"
+#include "platform/machine/machine.h"
 #include "sim_script.h"
 
 namespace {
@@ -48,7 +47,6 @@ constexpr int EXIT_SHOT_FAILED = 4;
 // Hundredths of a second the virtual clock moves on at every clock read and
 // every yield: a one-second pause then takes some fifty turns.
 constexpr uint32_t CLOCK_STEP_HUNDREDTHS = 1;
-constexpr uint32_t HUNDREDTHS_PER_DAY = 24u * 60 * 60 * 100;
 
 struct sim_options {
     std::string script_path;
@@ -65,8 +63,6 @@ struct sim_options {
 struct sim_run {
     std::vector<sim_step> steps;
     size_t next = 0;
-    uint32_t last_clock = 0; // time of day at the hook's last read
-    bool clock_known = false;
 };
 
 [[noreturn]] void quit(int status) {
@@ -193,30 +189,14 @@ void carry_out(const sim_input& input) {
     }
 }
 
-// The time of day in hundredths, read as the program reads it (which moves
-// the virtual clock on by one step).
-uint32_t read_clock() {
-    pc_regs regs{};
-    regs.ax = 0x2C00;
-    pc_int21(&regs);
-    return ((pc_high(regs.cx) * 60u + pc_low(regs.cx)) * 60u + pc_high(regs.dx)) * 100u +
-           pc_low(regs.dx);
-}
-
 // The machine's idle hook: one script step per yield while the program
 // waits for input. A yield after the program has read the clock belongs to a
 // timed pause, which ends by itself as the clock moves on: the script waits
 // for it, so whatever follows a command is carried out after the command is
-// done. Between two yields of an input wait the clock moves exactly by the
-// yield's step and by this hook's own read.
-void on_idle(void* context) {
+// done.
+void on_idle(void* context, machine_activity since) {
     sim_run* run = static_cast<sim_run*>(context);
-    uint32_t now = read_clock();
-    uint32_t passed = (now + HUNDREDTHS_PER_DAY - run->last_clock) % HUNDREDTHS_PER_DAY;
-    bool timed_pause = run->clock_known && passed > 2 * CLOCK_STEP_HUNDREDTHS;
-    run->last_clock = now;
-    run->clock_known = true;
-    if (timed_pause) {
+    if (since.clock_read) {
         return;
     }
     if (run->next < run->steps.size()) {
@@ -224,8 +204,6 @@ void on_idle(void* context) {
             carry_out(input);
         }
         ++run->next;
-        // A wait moved the clock on; start counting from here.
-        run->last_clock = read_clock();
         return;
     }
     // Keys still in the type-ahead buffer will be read without any more

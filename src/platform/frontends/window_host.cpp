@@ -177,7 +177,7 @@ void keep_escape_waiting(host_state* host) {
     }
 }
 
-void idle(void* context) {
+void idle(void* context, machine_activity /*since*/) {
     auto* host = static_cast<host_state*>(context);
     if (!host->view_open) {
         keep_escape_waiting(host);

@@ -6,7 +6,7 @@
 // empty, so open boxes close and the main loop quits in order.
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // Called once by main() before the machine is powered on: installs the
 // SIGINT/SIGTERM handlers and answers the hooks to hand to

@@ -3,7 +3,7 @@
 // (where the data files and the saved game live) is the directory of the
 // executable, with symbolic links resolved.
 #include "app/main.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "window_host.h"
 
 #include <climits>

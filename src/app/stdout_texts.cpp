@@ -1,14 +1,15 @@
 // The texts on standard output and the writers that send them through DOS.
-#include "app/texts.h"
+#include "app/stdout_texts.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/version.h"
 #include "platform/pc.h"
 
 #define TEXT_TITLE                                                                                 \
-    "Ninegrid v1.0.3\n"                                                                            \
+    "Ninegrid v" NINEGRID_VERSION "\n"                                                                            \
     "Copyright (C) 2026 the Ninegrid developers\n"
 
 const char TEXT_USAGE[] =
@@ -32,27 +33,28 @@ const char TEXT_ERROR_NO_MOUSE[] = "Error: no mouse detected!";
 const char TEXT_ERROR_VIDEO_MODE[] = "Error: failed to init video mode";
 
 void text_write_line(const char* text) {
-    pc_stdout(text, std::strlen(text));
+    pc_stdout(text, strlen(text));
     pc_stdout("\n", 1);
 }
 
 void text_write_formatted(const char* format, const char* value) {
     char small[256];
-    int length = std::snprintf(small, sizeof small, format, value);
-    if (length < 0)
+    int length = snprintf(small, sizeof small, format, value);
+    if (length < 0) {
         return;
+    }
     if (static_cast<size_t>(length) < sizeof small) {
         pc_stdout(small, static_cast<size_t>(length));
         return;
     }
     // A long path: format again into a buffer of the right size, or write
     // the cut text when there is no memory for one.
-    char* large = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+    char* large = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
     if (!large) {
         pc_stdout(small, sizeof small - 1);
         return;
     }
-    std::snprintf(large, static_cast<size_t>(length) + 1, format, value);
+    snprintf(large, static_cast<size_t>(length) + 1, format, value);
     pc_stdout(large, static_cast<size_t>(length));
-    std::free(large);
+    free(large);
 }

@@ -9,7 +9,7 @@
 // memory under a shown cursor therefore sees its writes undone (or the
 // arrow copied into its picture) when the cursor next moves: that is why
 // programs hide the cursor around their drawing.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int MAX_X = 639;
 constexpr int MAX_Y = 199;
 
 bool cursor_visible() {
-    return g_machine.mouse_reset_done && g_machine.mouse_hide_counter == 0 &&
+    return g_machine.mouse.reset_done && g_machine.mouse.hide_counter == 0 &&
            machine_video_graphics();
 }
 
@@ -43,11 +43,11 @@ bool on_screen(int x, int y) {
 }
 
 void draw_cursor() {
-    if (g_machine.cursor_drawn) {
+    if (g_machine.mouse.cursor_drawn) {
         return;
     }
-    int left = g_machine.mouse_x / 2; // two driver units per pixel
-    int top = g_machine.mouse_y;
+    int left = g_machine.mouse.x / 2; // two driver units per pixel
+    int top = g_machine.mouse.y;
     uint8_t outline = 0;
     uint8_t fill = machine_video_white();
     for (int r = 0; r < MACHINE_CURSOR_HEIGHT; ++r) {
@@ -59,46 +59,55 @@ void draw_cursor() {
             }
             // Like a real driver, the whole rectangle is saved, not only
             // the pixels the arrow covers.
-            g_machine.cursor_saved[r * MACHINE_CURSOR_WIDTH + c] = machine_video_get_pixel(x, y);
+            g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c] = machine_video_get_pixel(x, y);
             char shape = ARROW[r][c];
             if (shape != '.') {
                 machine_video_set_pixel(x, y, shape == 'X' ? outline : fill);
             }
         }
     }
-    g_machine.cursor_pixel_x = left;
-    g_machine.cursor_pixel_y = top;
-    g_machine.cursor_drawn = true;
+    g_machine.mouse.cursor_pixel_x = left;
+    g_machine.mouse.cursor_pixel_y = top;
+    g_machine.mouse.cursor_drawn = true;
 }
 
 void erase_cursor() {
-    if (!g_machine.cursor_drawn) {
+    if (!g_machine.mouse.cursor_drawn) {
         return;
     }
     for (int r = 0; r < MACHINE_CURSOR_HEIGHT; ++r) {
         for (int c = 0; c < MACHINE_CURSOR_WIDTH; ++c) {
-            int x = g_machine.cursor_pixel_x + c;
-            int y = g_machine.cursor_pixel_y + r;
+            int x = g_machine.mouse.cursor_pixel_x + c;
+            int y = g_machine.mouse.cursor_pixel_y + r;
             if (on_screen(x, y)) {
-                machine_video_set_pixel(x, y, g_machine.cursor_saved[r * MACHINE_CURSOR_WIDTH + c]);
+                machine_video_set_pixel(x, y, g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c]);
             }
         }
     }
-    g_machine.cursor_drawn = false;
+    g_machine.mouse.cursor_drawn = false;
+}
+
+void forget_release(int button) {
+    g_machine.mouse.release_count[button] = 0;
+    g_machine.mouse.release_x[button] = 0;
+    g_machine.mouse.release_y[button] = 0;
+}
+
+// Power-on and a driver reset alike: the cursor hidden and centred, every
+// release forgotten.
+void centre_and_forget() {
+    g_machine.mouse.hide_counter = -1;
+    g_machine.mouse.x = (MAX_X + 1) / 2;
+    g_machine.mouse.y = (MAX_Y + 1) / 2;
+    for (int b = 0; b < 2; ++b) {
+        forget_release(b);
+    }
 }
 
 void reset_driver(pc_regs* regs) {
     erase_cursor();
-    // A reset hides the cursor, centres it and forgets every release.
-    g_machine.mouse_hide_counter = -1;
-    g_machine.mouse_x = (MAX_X + 1) / 2;
-    g_machine.mouse_y = (MAX_Y + 1) / 2;
-    for (int b = 0; b < 2; ++b) {
-        g_machine.mouse_release_count[b] = 0;
-        g_machine.mouse_release_x[b] = 0;
-        g_machine.mouse_release_y[b] = 0;
-    }
-    g_machine.mouse_reset_done = true;
+    centre_and_forget();
+    g_machine.mouse.reset_done = true;
     regs->ax = 0xFFFF;
     regs->bx = 2;
 }
@@ -106,29 +115,22 @@ void reset_driver(pc_regs* regs) {
 } // namespace
 
 void machine_mouse_power_on() {
-    g_machine.mouse_x = (MAX_X + 1) / 2;
-    g_machine.mouse_y = (MAX_Y + 1) / 2;
-    g_machine.mouse_buttons = 0;
-    for (int b = 0; b < 2; ++b) {
-        g_machine.mouse_release_count[b] = 0;
-        g_machine.mouse_release_x[b] = 0;
-        g_machine.mouse_release_y[b] = 0;
-    }
-    g_machine.mouse_hide_counter = -1;
-    g_machine.mouse_reset_done = false;
-    g_machine.cursor_drawn = false;
+    centre_and_forget();
+    g_machine.mouse.buttons = 0;
+    g_machine.mouse.reset_done = false;
+    g_machine.mouse.cursor_drawn = false;
 }
 
 void machine_mouse_after_mode_set() {
     // The mode set wiped video memory; the saved block is stale.
-    g_machine.cursor_drawn = false;
+    g_machine.mouse.cursor_drawn = false;
     if (cursor_visible()) {
         draw_cursor();
     }
 }
 
 void pc_int33(pc_regs* regs) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (!g_machine.config.has_mouse) {
         return; // no driver behind the vector: the call comes back unchanged
     }
@@ -139,8 +141,8 @@ void pc_int33(pc_regs* regs) {
     case 0x0001:
         // The counter never goes above 0: extra shows do not need extra
         // hides to take the cursor away.
-        if (g_machine.mouse_hide_counter < 0) {
-            ++g_machine.mouse_hide_counter;
+        if (g_machine.mouse.hide_counter < 0) {
+            ++g_machine.mouse.hide_counter;
         }
         if (cursor_visible()) {
             draw_cursor();
@@ -148,18 +150,20 @@ void pc_int33(pc_regs* regs) {
         return;
     case 0x0002:
         erase_cursor();
-        if (g_machine.mouse_hide_counter > -32768) {
-            --g_machine.mouse_hide_counter;
+        if (g_machine.mouse.hide_counter > -32768) {
+            --g_machine.mouse.hide_counter;
         }
         return;
     case 0x0003:
-        regs->bx = g_machine.mouse_buttons;
-        regs->cx = static_cast<uint16_t>(g_machine.mouse_x);
-        regs->dx = static_cast<uint16_t>(g_machine.mouse_y);
+        g_machine.activity.input_polled = true;
+        regs->bx = g_machine.mouse.buttons;
+        regs->cx = static_cast<uint16_t>(g_machine.mouse.x);
+        regs->dx = static_cast<uint16_t>(g_machine.mouse.y);
         return;
     case 0x0006: {
+        g_machine.activity.input_polled = true;
         uint16_t button = regs->bx;
-        regs->ax = g_machine.mouse_buttons;
+        regs->ax = g_machine.mouse.buttons;
         if (button > 1) {
             regs->bx = 0;
             regs->cx = 0;
@@ -167,12 +171,10 @@ void pc_int33(pc_regs* regs) {
             return;
         }
         // Reading the release data clears it: a release is reported once.
-        regs->bx = g_machine.mouse_release_count[button];
-        regs->cx = static_cast<uint16_t>(g_machine.mouse_release_x[button]);
-        regs->dx = static_cast<uint16_t>(g_machine.mouse_release_y[button]);
-        g_machine.mouse_release_count[button] = 0;
-        g_machine.mouse_release_x[button] = 0;
-        g_machine.mouse_release_y[button] = 0;
+        regs->bx = g_machine.mouse.release_count[button];
+        regs->cx = static_cast<uint16_t>(g_machine.mouse.release_x[button]);
+        regs->dx = static_cast<uint16_t>(g_machine.mouse.release_y[button]);
+        forget_release(button);
         return;
     }
     default:
@@ -181,39 +183,39 @@ void pc_int33(pc_regs* regs) {
 }
 
 void machine_mouse_move(int x, int y) {
-    machine_ensure_powered();
+    machine_require_powered();
     x = x < 0 ? 0 : (x > MAX_X ? MAX_X : x);
     y = y < 0 ? 0 : (y > MAX_Y ? MAX_Y : y);
-    bool pixel_moved = (x / 2 != g_machine.mouse_x / 2) || (y != g_machine.mouse_y);
-    g_machine.mouse_x = x;
-    g_machine.mouse_y = y;
-    if (pixel_moved && g_machine.cursor_drawn) {
+    bool pixel_moved = (x / 2 != g_machine.mouse.x / 2) || (y != g_machine.mouse.y);
+    g_machine.mouse.x = x;
+    g_machine.mouse.y = y;
+    if (pixel_moved && g_machine.mouse.cursor_drawn) {
         erase_cursor();
         draw_cursor();
     }
 }
 
 void machine_mouse_button(int button, bool down) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (button < 0 || button > 1) {
         return;
     }
     uint16_t bit = static_cast<uint16_t>(1u << button);
-    bool was_down = (g_machine.mouse_buttons & bit) != 0;
+    bool was_down = (g_machine.mouse.buttons & bit) != 0;
     if (was_down && !down) {
-        uint16_t& count = g_machine.mouse_release_count[button];
+        uint16_t& count = g_machine.mouse.release_count[button];
         if (count < 0xFFFF) {
             ++count;
         }
-        g_machine.mouse_release_x[button] = g_machine.mouse_x;
-        g_machine.mouse_release_y[button] = g_machine.mouse_y;
+        g_machine.mouse.release_x[button] = g_machine.mouse.x;
+        g_machine.mouse.release_y[button] = g_machine.mouse.y;
     }
-    g_machine.mouse_buttons = static_cast<uint16_t>(down ? (g_machine.mouse_buttons | bit)
-                                                         : (g_machine.mouse_buttons & ~bit));
+    g_machine.mouse.buttons = static_cast<uint16_t>(down ? (g_machine.mouse.buttons | bit)
+                                                         : (g_machine.mouse.buttons & ~bit));
 }
 
 bool machine_mouse_cursor_shown() {
-    machine_ensure_powered();
-    return g_machine.config.has_mouse && g_machine.mouse_reset_done &&
-           g_machine.mouse_hide_counter == 0;
+    machine_require_powered();
+    return g_machine.config.has_mouse && g_machine.mouse.reset_done &&
+           g_machine.mouse.hide_counter == 0;
 }

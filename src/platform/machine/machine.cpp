@@ -5,8 +5,10 @@
 // loaded a program: text mode 3, the BIOS default DAC, an empty keyboard
 // buffer, a mouse driver loaded but not yet reset, the clock running, and
 // the program's PSP and environment block in memory.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 machine_state g_machine;
@@ -27,6 +29,7 @@ void machine_power_on(const machine_config* config, const machine_host* host) {
     g_machine.host = host ? *host : machine_host{};
     std::memset(g_machine.memory, 0, sizeof g_machine.memory);
     g_machine.powered = true;
+    g_machine.activity = machine_activity{};
     machine_clock_reset();
     machine_keyboard_reset();
     machine_video_reset();
@@ -37,14 +40,15 @@ void machine_power_on(const machine_config* config, const machine_host* host) {
     g_machine.config.program_path = nullptr;
 }
 
-void machine_ensure_powered() {
+void machine_require_powered() {
     if (!g_machine.powered) {
-        machine_power_on(nullptr, nullptr);
+        std::fputs("machine: a PC service was called before machine_power_on\n", stderr);
+        std::abort();
     }
 }
 
 uint8_t* pc_memory(uint16_t segment, uint16_t offset) {
-    machine_ensure_powered();
+    machine_require_powered();
     // segment*16+offset reaches up to 10FFEFh; with the A20 gate closed, as
     // DOS programs start, the address wraps around at 1 MiB like on an 8086.
     size_t linear = (static_cast<size_t>(segment) << 4) + offset;
@@ -52,10 +56,12 @@ uint8_t* pc_memory(uint16_t segment, uint16_t offset) {
 }
 
 bool machine_idle() {
-    machine_ensure_powered();
+    machine_require_powered();
     machine_clock_idle_step();
+    machine_activity since = g_machine.activity;
+    g_machine.activity = machine_activity{};
     if (g_machine.host.idle) {
-        g_machine.host.idle(g_machine.host.context);
+        g_machine.host.idle(g_machine.host.context, since);
         return true;
     }
     return false;

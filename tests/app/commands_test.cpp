@@ -1,7 +1,7 @@
 // The player commands on the emulated PC: which screen points hit which
 // cell or digit button, the key table, and the commands that show a box or
 // touch a file (help, save, load, new game).
-#include "game/commands.h"
+#include "app/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/pc.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
@@ -27,7 +27,7 @@ struct host_state {
     int key_at_idle = -1; // pushed at the first idle call when >= 0
 };
 
-void count_idle(void* context) {
+void count_idle(void* context, machine_activity /*since*/) {
     auto* state = static_cast<host_state*>(context);
     if (state->idle_calls++ == 0 && state->key_at_idle >= 0) {
         machine_key_push(static_cast<uint8_t>(state->key_at_idle), 0x06);

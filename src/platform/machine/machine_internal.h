@@ -7,7 +7,7 @@
 // standard output draws text, the idle yield moves the clock).
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/pc.h"
 
 #include <cstddef>
@@ -44,15 +44,9 @@ struct machine_key {
     uint8_t scan_code;
 };
 
-struct machine_state {
-    bool powered;
-    machine_config config;
-    machine_host host;
-
-    uint8_t memory[MACHINE_MEMORY_SIZE];
-
-    // Video adapter.
-    uint8_t video_mode;
+// The video adapter: mode, BIOS text cursor, DAC and retrace.
+struct machine_video_state {
+    uint8_t mode;
     uint8_t cursor_row; // BIOS cursor of page 0
     uint8_t cursor_column;
     uint8_t dac[768]; // 6-bit red, green, blue per colour
@@ -63,36 +57,62 @@ struct machine_state {
     uint8_t dac_latch[3];         // components written so far for the current index
     bool retrace_state;           // the state the last 3DAh read answered
     int64_t retrace_last_edge_ns; // real clock: when that state began
+};
 
-    // Keyboard buffer (BIOS) and DOS's pending extended scan code.
+// The BIOS keyboard buffer.
+struct machine_keyboard_state {
     machine_key keys[MACHINE_KEY_SLOTS];
-    size_t key_head;
-    size_t key_tail;
-    bool dos_scan_pending;
-    uint8_t dos_scan_code;
+    size_t head;
+    size_t tail;
+};
 
-    // Mouse driver.
-    int mouse_x;            // 0..639
-    int mouse_y;            // 0..199
-    uint16_t mouse_buttons; // bit 0 left, bit 1 right, held now
-    uint16_t mouse_release_count[2];
-    int mouse_release_x[2];
-    int mouse_release_y[2];
-    int mouse_hide_counter; // cursor shows at 0
-    bool mouse_reset_done;
+// DOS: the scan code of an extended key, owed to the next input call.
+struct machine_dos_state {
+    bool scan_pending;
+    uint8_t scan_code;
+};
+
+// The mouse driver and the cursor it draws.
+struct machine_mouse_state {
+    int x;            // 0..639
+    int y;            // 0..199
+    uint16_t buttons; // bit 0 left, bit 1 right, held now
+    uint16_t release_count[2];
+    int release_x[2];
+    int release_y[2];
+    int hide_counter; // cursor shows at 0
+    bool reset_done;
     bool cursor_drawn;
     int cursor_pixel_x; // screen pixel of the drawn hot spot
     int cursor_pixel_y;
     uint8_t cursor_saved[MACHINE_CURSOR_WIDTH * MACHINE_CURSOR_HEIGHT];
+};
 
-    // Virtual clock, in milliseconds since midnight.
-    uint64_t clock_virtual_ms;
+struct machine_clock_state {
+    uint64_t virtual_ms; // virtual clock, milliseconds since midnight
+};
+
+struct machine_state {
+    bool powered;
+    machine_config config;
+    machine_host host;
+    // What the program did since the last idle hook call.
+    machine_activity activity;
+
+    uint8_t memory[MACHINE_MEMORY_SIZE];
+
+    machine_video_state video;
+    machine_keyboard_state keyboard;
+    machine_dos_state dos;
+    machine_mouse_state mouse;
+    machine_clock_state clock;
 };
 
 extern machine_state g_machine;
 
-// Powers on with the defaults when no front end did (a service called first).
-void machine_ensure_powered();
+// Stops the program with a message when no front end powered the machine
+// on: a service called first is a front end's mistake, not a default.
+void machine_require_powered();
 
 // Clock (machine_clock.cpp).
 void machine_clock_reset();

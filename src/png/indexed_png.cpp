@@ -4,7 +4,7 @@
 // lives in a record reached through a pointer (never in a local variable
 // changed after setjmp), and the jump only crosses libpng's own C frames, so
 // no C++ destructor is skipped.
-#include "indexed_png.h"
+#include "png/indexed_png.h"
 
 #include <png.h>
 
@@ -201,5 +201,21 @@ bool png_read_indexed(const char* path, int* width, int* height, std::vector<uin
     *height = job.height;
     *indices = std::move(job.indices);
     *rgb = std::move(job.rgb);
+    return true;
+}
+
+bool png_write_rgba(const char* path, int width, int height, const uint8_t* rgba,
+                    std::string* error) {
+    // libpng's simplified interface reports failures in the image record,
+    // with no longjmp to guard against.
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path, 0, rgba, width * 4, nullptr)) {
+        set_error(error, std::string(path) + ": " + image.message);
+        return false;
+    }
     return true;
 }

@@ -5,7 +5,7 @@
 // keep the right column and the bottom row clear (descenders excepted) so
 // that neighbouring characters do not touch. Codes without a glyph show as
 // a hollow box.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //            blue, magenta, red, yellow, green, cyan and back to blue,
 //   248..255 black.
 // All values are 6-bit DAC intensities.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 #include <cstring>
 

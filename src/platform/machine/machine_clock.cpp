@@ -4,7 +4,7 @@
 // runs repeatable: it starts at the configured time, and moves on by a fixed
 // step at every time-of-day read and every idle yield, plus what a front end
 // adds with machine_clock_advance. It wraps at midnight as DOS's does.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 #include <ctime>
 
@@ -28,13 +28,13 @@ bool clock_is_virtual() {
 }
 
 void virtual_add_ms(uint64_t ms) {
-    g_machine.clock_virtual_ms = (g_machine.clock_virtual_ms + ms) % MS_PER_DAY;
+    g_machine.clock.virtual_ms = (g_machine.clock.virtual_ms + ms) % MS_PER_DAY;
 }
 
 } // namespace
 
 void machine_clock_reset() {
-    g_machine.clock_virtual_ms =
+    g_machine.clock.virtual_ms =
         (static_cast<uint64_t>(g_machine.config.start_hundredths) * 10) % MS_PER_DAY;
 }
 
@@ -43,7 +43,7 @@ uint32_t machine_clock_read() {
         return host_hundredths();
     }
     // The first read sees the start time exactly; the step comes after it.
-    uint32_t now = static_cast<uint32_t>(g_machine.clock_virtual_ms / 10);
+    uint32_t now = static_cast<uint32_t>(g_machine.clock.virtual_ms / 10);
     virtual_add_ms(static_cast<uint64_t>(g_machine.config.step_hundredths) * 10);
     return now;
 }
@@ -55,8 +55,16 @@ void machine_clock_idle_step() {
 }
 
 void machine_clock_advance(uint32_t milliseconds) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (clock_is_virtual()) {
         virtual_add_ms(milliseconds);
     }
+}
+
+uint32_t machine_clock_now() {
+    machine_require_powered();
+    if (!clock_is_virtual()) {
+        return host_hundredths();
+    }
+    return static_cast<uint32_t>(g_machine.clock.virtual_ms / 10);
 }

@@ -5,7 +5,7 @@
 // CGA's 320x200 with four pixels per byte at B800:0000, interlaced: the
 // even lines come first, the odd lines from B800:2000. Text mode 3 shows no
 // pixels; its output goes to the host instead (machine_dos.cpp).
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 #include <cstring>
 #include <ctime>
@@ -49,15 +49,15 @@ void clear_video_memory(uint8_t mode) {
 }
 
 void set_mode(uint8_t mode) {
-    g_machine.video_mode = mode;
+    g_machine.video.mode = mode;
     clear_video_memory(mode);
-    machine_palette_default(g_machine.dac);
-    g_machine.dac_write_index = 0;
-    g_machine.dac_read_index = 0;
-    g_machine.dac_write_step = 0;
-    g_machine.dac_read_step = 0;
-    g_machine.cursor_row = 0;
-    g_machine.cursor_column = 0;
+    machine_palette_default(g_machine.video.dac);
+    g_machine.video.dac_write_index = 0;
+    g_machine.video.dac_read_index = 0;
+    g_machine.video.dac_write_step = 0;
+    g_machine.video.dac_read_step = 0;
+    g_machine.video.cursor_row = 0;
+    g_machine.video.cursor_column = 0;
 }
 
 int64_t monotonic_ns() {
@@ -76,8 +76,8 @@ int64_t monotonic_ns() {
 bool retrace_real() {
     int64_t now = monotonic_ns();
     int64_t edge;
-    if (g_machine.retrace_state) {
-        edge = g_machine.retrace_last_edge_ns + RETRACE_NS;
+    if (g_machine.video.retrace_state) {
+        edge = g_machine.video.retrace_last_edge_ns + RETRACE_NS;
     } else {
         edge = now - now % FRAME_NS + FRAME_NS;
     }
@@ -88,9 +88,9 @@ bool retrace_real() {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
         }
     }
-    g_machine.retrace_last_edge_ns = edge;
-    g_machine.retrace_state = !g_machine.retrace_state;
-    return g_machine.retrace_state;
+    g_machine.video.retrace_last_edge_ns = edge;
+    g_machine.video.retrace_state = !g_machine.video.retrace_state;
+    return g_machine.video.retrace_state;
 }
 
 uint8_t status_register() {
@@ -98,8 +98,8 @@ uint8_t status_register() {
     if (g_machine.config.clock == MACHINE_CLOCK_VIRTUAL) {
         // A repeatable run does not wait for the beam: every read flips the
         // state, so a wait for the next retrace ends at once.
-        g_machine.retrace_state = !g_machine.retrace_state;
-        retrace = g_machine.retrace_state;
+        g_machine.video.retrace_state = !g_machine.video.retrace_state;
+        retrace = g_machine.video.retrace_state;
     } else {
         retrace = retrace_real();
     }
@@ -122,17 +122,17 @@ int cga_shift(int x) {
 } // namespace
 
 void machine_video_reset() {
-    g_machine.retrace_state = false;
-    g_machine.retrace_last_edge_ns = 0;
+    g_machine.video.retrace_state = false;
+    g_machine.video.retrace_last_edge_ns = 0;
     set_mode(MACHINE_MODE_TEXT);
 }
 
 bool machine_video_graphics() {
-    return g_machine.video_mode == MACHINE_MODE_VGA || g_machine.video_mode == MACHINE_MODE_CGA;
+    return g_machine.video.mode == MACHINE_MODE_VGA || g_machine.video.mode == MACHINE_MODE_CGA;
 }
 
 uint8_t machine_video_get_pixel(int x, int y) {
-    if (g_machine.video_mode == MACHINE_MODE_VGA) {
+    if (g_machine.video.mode == MACHINE_MODE_VGA) {
         return *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * 320 + x));
     }
     uint8_t byte = *pc_memory(MACHINE_CGA_SEGMENT, static_cast<uint16_t>(cga_offset(x, y)));
@@ -140,7 +140,7 @@ uint8_t machine_video_get_pixel(int x, int y) {
 }
 
 void machine_video_set_pixel(int x, int y, uint8_t colour) {
-    if (g_machine.video_mode == MACHINE_MODE_VGA) {
+    if (g_machine.video.mode == MACHINE_MODE_VGA) {
         *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * 320 + x)) = colour;
         return;
     }
@@ -150,12 +150,12 @@ void machine_video_set_pixel(int x, int y, uint8_t colour) {
 }
 
 uint8_t machine_video_white() {
-    return g_machine.video_mode == MACHINE_MODE_VGA ? 15 : 3;
+    return g_machine.video.mode == MACHINE_MODE_VGA ? 15 : 3;
 }
 
 void machine_video_tty_put(uint8_t character) {
-    uint8_t& row = g_machine.cursor_row;
-    uint8_t& column = g_machine.cursor_column;
+    uint8_t& row = g_machine.video.cursor_row;
+    uint8_t& column = g_machine.video.cursor_column;
     switch (character) {
     case 0x07: // bell: a sound, nothing on screen
         return;
@@ -195,7 +195,7 @@ void machine_video_tty_put(uint8_t character) {
 }
 
 void pc_int10(pc_regs* regs) {
-    machine_ensure_powered();
+    machine_require_powered();
     switch (pc_high(regs->ax)) {
     case 0x00: {
         uint8_t mode = pc_low(regs->ax);
@@ -212,16 +212,16 @@ void pc_int10(pc_regs* regs) {
     }
     case 0x02:
         if (pc_high(regs->bx) == 0) {
-            g_machine.cursor_row = pc_high(regs->dx);
-            g_machine.cursor_column = pc_low(regs->dx);
+            g_machine.video.cursor_row = pc_high(regs->dx);
+            g_machine.video.cursor_column = pc_low(regs->dx);
         }
         return;
     case 0x03:
-        regs->dx = pc_word(g_machine.cursor_row, g_machine.cursor_column);
+        regs->dx = pc_word(g_machine.video.cursor_row, g_machine.video.cursor_column);
         regs->cx = 0x0607; // the usual underline cursor shape
         return;
     case 0x0F:
-        regs->ax = pc_word(columns(g_machine.video_mode), g_machine.video_mode);
+        regs->ax = pc_word(columns(g_machine.video.mode), g_machine.video.mode);
         regs->bx = pc_word(0, pc_low(regs->bx));
         return;
     case 0x1A:
@@ -237,18 +237,18 @@ void pc_int10(pc_regs* regs) {
 }
 
 uint8_t pc_inb(uint16_t port) {
-    machine_ensure_powered();
+    machine_require_powered();
     switch (port) {
     case 0x3C8:
-        return g_machine.dac_write_index;
+        return g_machine.video.dac_write_index;
     case 0x3C9: {
         if (!g_machine.config.has_vga) {
             return 0xFF;
         }
-        uint8_t value = g_machine.dac[g_machine.dac_read_index * 3 + g_machine.dac_read_step];
-        if (++g_machine.dac_read_step == 3) {
-            g_machine.dac_read_step = 0;
-            ++g_machine.dac_read_index;
+        uint8_t value = g_machine.video.dac[g_machine.video.dac_read_index * 3 + g_machine.video.dac_read_step];
+        if (++g_machine.video.dac_read_step == 3) {
+            g_machine.video.dac_read_step = 0;
+            ++g_machine.video.dac_read_index;
         }
         return value;
     }
@@ -260,28 +260,28 @@ uint8_t pc_inb(uint16_t port) {
 }
 
 void pc_outb(uint16_t port, uint8_t value) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (!g_machine.config.has_vga) {
         return; // a CGA has no DAC
     }
     switch (port) {
     case 0x3C7:
-        g_machine.dac_read_index = value;
-        g_machine.dac_read_step = 0;
+        g_machine.video.dac_read_index = value;
+        g_machine.video.dac_read_step = 0;
         return;
     case 0x3C8:
-        g_machine.dac_write_index = value;
-        g_machine.dac_write_step = 0;
+        g_machine.video.dac_write_index = value;
+        g_machine.video.dac_write_step = 0;
         return;
     case 0x3C9:
         // The DAC converts 6 bits per component and ignores the top two. It
         // latches red and green and takes the colour in once blue arrives,
         // then moves on to the next index by itself (255 wraps to 0).
-        g_machine.dac_latch[g_machine.dac_write_step] = value & 0x3F;
-        if (++g_machine.dac_write_step == 3) {
-            std::memcpy(&g_machine.dac[g_machine.dac_write_index * 3], g_machine.dac_latch, 3);
-            g_machine.dac_write_step = 0;
-            ++g_machine.dac_write_index;
+        g_machine.video.dac_latch[g_machine.video.dac_write_step] = value & 0x3F;
+        if (++g_machine.video.dac_write_step == 3) {
+            std::memcpy(&g_machine.video.dac[g_machine.video.dac_write_index * 3], g_machine.video.dac_latch, 3);
+            g_machine.video.dac_write_step = 0;
+            ++g_machine.video.dac_write_index;
         }
         return;
     default:
@@ -290,19 +290,19 @@ void pc_outb(uint16_t port, uint8_t value) {
 }
 
 uint8_t machine_video_mode() {
-    machine_ensure_powered();
-    return g_machine.video_mode;
+    machine_require_powered();
+    return g_machine.video.mode;
 }
 
 bool machine_display(uint8_t indices[64000], uint8_t rgb[768]) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (!machine_video_graphics()) {
         return false;
     }
-    if (g_machine.video_mode == MACHINE_MODE_VGA) {
+    if (g_machine.video.mode == MACHINE_MODE_VGA) {
         std::memcpy(indices, pc_memory(MACHINE_VGA_SEGMENT, 0), 64000);
         for (int i = 0; i < 768; ++i) {
-            uint8_t v = g_machine.dac[i];
+            uint8_t v = g_machine.video.dac[i];
             // 6 bits to 8: repeat the top bits below so 63 becomes 255.
             rgb[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
         }

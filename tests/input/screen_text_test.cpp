@@ -1,6 +1,6 @@
 // Positioned text: the BIOS cursor, then standard output drawn into 8x8
 // character cells.
-#include "input/text.h"
+#include "input/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/video.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/machine_power.h"
 
 namespace {

@@ -3,20 +3,20 @@
 // load).
 //
 // Text boxes are printed straight onto the screen at fixed character
-// positions over the grid, between mouse_hide and mouse_show, each line
-// padded to the box's width so the box is a solid block.
-#include "game/commands.h"
+// positions over the grid, each line padded to the box's width so the box
+// is a solid block.
+#include "app/commands.h"
 
-#include "app/startup.h"
 #include "files/library.h"
+#include "files/paths.h"
 #include "files/savegame.h"
 #include "game/board.h"
-#include "gfx/board_view.h"
+#include "gfx/layout.h"
+#include "input/clock.h"
 #include "input/idle.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/text.h"
-#include "platform/pc.h"
+#include "input/screen_text.h"
 
 namespace {
 
@@ -45,68 +45,14 @@ constexpr const char* HELP_LINES[] = {
     "-----------------------", //
 };
 
-constexpr int16_t MESSAGE_ROW = 10;
-constexpr int16_t MESSAGE_COLUMN = 16;
-constexpr const char* MESSAGE_BLANK = "              ";
-constexpr const char* MESSAGE_SAVED = "  GAME SAVED  ";
 // A save that did not reach the disk must not look like one that did.
-// Same width as the other lines, so the box stays a solid block.
+// Same width as the other line, so the box stays a solid block.
+constexpr const char* MESSAGE_SAVED = "  GAME SAVED  ";
 constexpr const char* MESSAGE_SAVE_FAILED = "  SAVE FAILED ";
 
-// A digit button's hit area leaves out its frame's left column and top row
-// and takes in the background row just below it: x 36..54, y 20k+12..20k+28.
-int16_t digit_button_at(int16_t y) {
-    for (int16_t k = 0; k < 9; ++k) {
-        int16_t top = button_frame_y(k);
-        if (top < y && y < top + 18) {
-            return static_cast<int16_t>(k + 1);
-        }
-    }
-    return 0;
-}
-
-// A cell's hit area is its frame without the left column and top row, so
-// cells of a box meet without gap or overlap and the doubled lines between
-// boxes (x 154 and 218, y 72 and 127) belong to no cell.
-bool cell_hit(int16_t column, int16_t row, int16_t x, int16_t y) {
-    int16_t x0 = cell_frame_x(column);
-    int16_t y0 = cell_frame_y(row);
-    return x0 < x && x < x0 + CELL_FRAME_WIDTH && y0 < y && y < y0 + CELL_FRAME_HEIGHT;
-}
-
-struct clock_reading {
-    uint8_t second;
-    uint8_t hundredths;
-};
-
-clock_reading read_dos_clock() {
-    pc_regs regs = {};
-    regs.ax = pc_word(0x2C, 0);
-    pc_int21(&regs);
-    return {pc_high(regs.dx), pc_low(regs.dx)};
-}
-
-// About one second by the DOS clock: wait for the second to change, then for
-// the hundredths to reach where they started (capped at 90, so the second
-// half cannot miss its mark). Input typed meanwhile stays queued.
-void pause_one_second() {
-    clock_reading start = read_dos_clock();
-    uint8_t target = start.hundredths > 90 ? 90 : start.hundredths;
-    while (read_dos_clock().second == start.second) {
-        idle_yield();
-    }
-    while (read_dos_clock().hundredths < target) {
-        idle_yield();
-    }
-}
-
 void show_help(game_board* board) {
-    mouse_hide();
-    int16_t row = HELP_FIRST_ROW;
-    for (const char* line : HELP_LINES) {
-        print_at(row++, HELP_COLUMN, line);
-    }
-    mouse_show();
+    print_box(HELP_FIRST_ROW, HELP_COLUMN, HELP_LINES,
+              static_cast<int16_t>(sizeof HELP_LINES / sizeof HELP_LINES[0]));
     board_mark_all_dirty(board);
     wait_for_input();
 }
@@ -114,13 +60,9 @@ void show_help(game_board* board) {
 void save(game_board* board, char* path_buffer, int16_t directory_length) {
     path_append(path_buffer, directory_length, SAVE_FILE_NAME);
     bool saved = save_game(board, path_buffer) == 0;
-    mouse_hide();
-    print_at(MESSAGE_ROW, MESSAGE_COLUMN, MESSAGE_BLANK);
-    print_at(MESSAGE_ROW + 1, MESSAGE_COLUMN, saved ? MESSAGE_SAVED : MESSAGE_SAVE_FAILED);
-    print_at(MESSAGE_ROW + 2, MESSAGE_COLUMN, MESSAGE_BLANK);
-    mouse_show();
+    print_message_box(saved ? MESSAGE_SAVED : MESSAGE_SAVE_FAILED);
     board_mark_all_dirty(board);
-    pause_one_second();
+    clock_pause_one_second();
 }
 
 } // namespace
@@ -129,8 +71,8 @@ int16_t handle_click(game_board* board, int16_t button, int16_t x, int16_t y) {
     if (button != BUTTON_LEFT && button != BUTTON_RIGHT) {
         return 0;
     }
-    if (button == BUTTON_LEFT && BUTTON_FRAME_X < x && x < BUTTON_FRAME_X + BUTTON_FRAME_WIDTH) {
-        int16_t digit = digit_button_at(y);
+    if (button == BUTTON_LEFT) {
+        int16_t digit = layout_button_at(x, y);
         if (digit != 0) {
             board_select_digit(board, digit);
             return 1;
@@ -138,7 +80,7 @@ int16_t handle_click(game_board* board, int16_t button, int16_t x, int16_t y) {
     }
     for (int16_t column = 0; column < 9; ++column) {
         for (int16_t row = 0; row < 9; ++row) {
-            if (!cell_hit(column, row, x, y)) {
+            if (!layout_cell_hit(column, row, x, y)) {
                 continue;
             }
             if (board->cell_flags[board_index(column, row)] & CELL_GIVEN) {

@@ -5,7 +5,7 @@
 // environment block (NAME=value strings, an empty string, a word count and
 // the full path of the program) and, after it, the program segment prefix
 // whose word at 2Ch points to the environment.
-#include "platform/machine_internal.h"
+#include "platform/machine/machine_internal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,9 +65,9 @@ void build_psp() {
 // AH=08h. DOS hands an extended key (character 0) over in two calls: the 0
 // now, the scan code on the next call.
 uint8_t console_input() {
-    if (g_machine.dos_scan_pending) {
-        g_machine.dos_scan_pending = false;
-        return g_machine.dos_scan_code;
+    if (g_machine.dos.scan_pending) {
+        g_machine.dos.scan_pending = false;
+        return g_machine.dos.scan_code;
     }
     while (!machine_keyboard_waiting()) {
         if (!machine_idle()) {
@@ -77,14 +77,14 @@ uint8_t console_input() {
     }
     machine_key key = machine_keyboard_take();
     if (key.character == 0) {
-        g_machine.dos_scan_pending = true;
-        g_machine.dos_scan_code = key.scan_code;
+        g_machine.dos.scan_pending = true;
+        g_machine.dos.scan_code = key.scan_code;
     }
     return key.character;
 }
 
 bool input_waiting() {
-    return g_machine.dos_scan_pending || machine_keyboard_waiting();
+    return g_machine.dos.scan_pending || machine_keyboard_waiting();
 }
 
 void host_write(const char* text, size_t length) {
@@ -108,26 +108,29 @@ void host_write(const char* text, size_t length) {
 } // namespace
 
 void machine_dos_power_on() {
-    g_machine.dos_scan_pending = false;
-    g_machine.dos_scan_code = 0;
+    g_machine.dos.scan_pending = false;
+    g_machine.dos.scan_code = 0;
     build_environment();
     build_psp();
 }
 
 void pc_int21(pc_regs* regs) {
-    machine_ensure_powered();
+    machine_require_powered();
     switch (pc_high(regs->ax)) {
     case 0x07: // raw input: the same as 08h here, Ctrl-C is not looked at
     case 0x08:
+        g_machine.activity.input_polled = true;
         regs->ax = pc_word(pc_high(regs->ax), console_input());
         break;
     case 0x0B:
+        g_machine.activity.input_polled = true;
         regs->ax = pc_word(0x0B, input_waiting() ? 0xFF : 0x00);
         break;
     case 0x0C: {
+        g_machine.activity.input_polled = true;
         // Flush drops DOS's pending scan code as well as the BIOS buffer.
         machine_keyboard_flush();
-        g_machine.dos_scan_pending = false;
+        g_machine.dos.scan_pending = false;
         uint8_t function = pc_low(regs->ax);
         if (function == 0x07 || function == 0x08) {
             regs->ax = pc_word(0x0C, console_input());
@@ -136,6 +139,7 @@ void pc_int21(pc_regs* regs) {
         break;
     }
     case 0x2C: {
+        g_machine.activity.clock_read = true;
         uint32_t now = machine_clock_read();
         uint32_t seconds = now / 100;
         regs->cx =
@@ -152,7 +156,7 @@ void pc_int21(pc_regs* regs) {
 }
 
 void pc_int2f(pc_regs* regs) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (regs->ax == 0x1680) {
         // Without a multitasker the call is not taken and AL stays 80h.
         if (machine_idle()) {
@@ -162,7 +166,7 @@ void pc_int2f(pc_regs* regs) {
 }
 
 void pc_stdout(const char* text, size_t length) {
-    machine_ensure_powered();
+    machine_require_powered();
     if (!machine_video_graphics()) {
         host_write(text, length);
         return;

@@ -33,12 +33,21 @@ struct machine_config {
     uint32_t step_hundredths;  // virtual clock: step per read and per yield
 };
 
+// What the program did between two calls of the idle hook, so that a front
+// end can tell an input wait (it may block until the next host event) from
+// a timed pause (it must let the clock run).
+struct machine_activity {
+    bool input_polled; // asked the keyboard (INT 21h 08h/0Bh/0Ch) or the mouse (INT 33h 03h/06h)
+    bool clock_read;   // read the time of day (INT 21h 2Ch)
+};
+
 // Hooks a front end gives the machine. Any of them may be null.
 struct machine_host {
     void* context;
-    // Called by INT 2Fh AX=1680h: the front end delivers input, presents the
-    // display, and may block briefly waiting for events.
-    void (*idle)(void* context);
+    // Called by INT 2Fh AX=1680h and by waiting services: the front end
+    // delivers input, presents the display, and may block waiting for
+    // events. since: what the program did since the previous call.
+    void (*idle)(void* context, machine_activity since);
     // DOS standard output while a text mode is shown. Null: host stdout.
     void (*write_stdout)(void* context, const char* text, size_t length);
     // Called by INT 10h AH=00h before the adapter changes mode: answers
@@ -49,7 +58,8 @@ struct machine_host {
     bool (*display_mode)(void* context, uint8_t mode);
 };
 
-// Sets the machine to its power-on state: text mode 3, empty type-ahead
+// Sets the machine to its power-on state (every other service stops the
+// program with a message when called before this): text mode 3, empty type-ahead
 // buffer, mouse centred with nothing pressed, cursor hidden, DAC as the BIOS
 // leaves it. Can be called again to start over (tests do).
 void machine_power_on(const machine_config* config, const machine_host* host);
@@ -73,6 +83,10 @@ size_t machine_key_count(); // keys waiting in the type-ahead buffer
 void machine_mouse_move(int x, int y);
 void machine_mouse_button(int button, bool down);
 bool machine_mouse_cursor_shown(); // hide counter at 0 and a driver reset done
+
+// Clock: the time of day in hundredths since midnight, as INT 21h AH=2Ch
+// would answer, without moving a virtual clock on.
+uint32_t machine_clock_now();
 
 // Clock: moves a virtual clock on by the given number of milliseconds
 // (no effect on a real clock).

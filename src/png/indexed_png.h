@@ -1,4 +1,4 @@
-// Indexed (palette) PNG files for the tools and the headless runner.
+// PNG files for the tools, the headless runner and the icon maker.
 //
 // Pictures of the game are palette indices, so they travel as indexed PNGs:
 // each pixel is one byte that names a palette entry, and the palette holds
@@ -26,3 +26,9 @@ bool png_write_indexed(const char* path, int width, int height, const uint8_t* i
 // message in *error (when not null); the outputs are then undefined.
 bool png_read_indexed(const char* path, int* width, int* height, std::vector<uint8_t>* indices,
                       std::vector<uint8_t>* rgb, std::string* error);
+
+// Writes width x height pixels of 8-bit RGBA (4 bytes a pixel, rows from
+// the top) as a truecolour PNG with alpha, for the desktop icons. Returns
+// false with a one-line message in *error (when not null).
+bool png_write_rgba(const char* path, int width, int height, const uint8_t* rgba,
+                    std::string* error);
