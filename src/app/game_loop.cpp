@@ -6,11 +6,11 @@
 // Nothing is drawn in a pass that took no input.
 #include "app/game_loop.h"
 
+#include "app/commands.h"
 #include "app/startup.h"
 #include "app/stdout_texts.h"
 #include "files/library.h"
 #include "game/board.h"
-#include "app/commands.h"
 #include "gfx/board_view.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
@@ -59,10 +59,9 @@ void show_congratulation(video_surface* surface, int16_t options, char* path_buf
     }
     path_append(path_buffer, directory_length, PICTURE_FILE_NAME);
     video_begin_draw(surface);
-    draw_picture_file(surface, path_buffer, PICTURE_CONGRATULATION_OFFSET,
-                      PICTURE_CONGRATULATION_X, PICTURE_CONGRATULATION_Y,
-                      PICTURE_CONGRATULATION_WIDTH, PICTURE_CONGRATULATION_HEIGHT, 0,
-                      PICTURE_CONGRATULATION_TRANSPARENT, 255);
+    draw_picture_file(surface, path_buffer, PICTURE_CONGRATULATION_OFFSET, PICTURE_CONGRATULATION_X,
+                      PICTURE_CONGRATULATION_Y, PICTURE_CONGRATULATION_WIDTH,
+                      PICTURE_CONGRATULATION_HEIGHT, 0, PICTURE_CONGRATULATION_TRANSPARENT, 255);
     video_end_draw(surface);
 }
 

@@ -16,13 +16,6 @@
 #include "game/board.h"
 #include "game/random.h"
 
-// Everything after the first puzzle: screen, play, shutdown.
-static int16_t run_game(int16_t flags, char* path_buffer, int16_t directory_length,
-                        const char* library_path, game_board* board) {
-    return static_cast<int16_t>(
-        game_loop(flags, board, path_buffer, directory_length, library_path));
-}
-
 int ninegrid_main(int argc, char** argv) {
     const char* library_path = nullptr;
     int16_t argument_count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
@@ -44,24 +37,24 @@ int ninegrid_main(int argc, char** argv) {
     char* library_copy = nullptr;
     if (!(flags & OPT_LEVEL_FILE)) {
         path_append(path_buffer, directory_length, "ninegrid.lev");
-        size_t size = std::strlen(path_buffer) + 1;
-        library_copy = static_cast<char*>(std::malloc(size));
+        size_t size = strlen(path_buffer) + 1;
+        library_copy = static_cast<char*>(malloc(size));
         if (!library_copy) {
             text_write_formatted(TEXT_ERROR_LEVEL_DATA, path_buffer);
             return 1;
         }
-        std::memcpy(library_copy, path_buffer, size);
+        memcpy(library_copy, path_buffer, size);
         library_path = library_copy;
     }
 
     game_board board;
     if (load_random_puzzle(&board, library_path) != 0) {
         text_write_formatted(TEXT_ERROR_LEVEL_DATA, library_path);
-        std::free(library_copy);
+        free(library_copy);
         return 1;
     }
 
-    int16_t status = run_game(flags, path_buffer, directory_length, library_path, &board);
-    std::free(library_copy);
+    int status = game_loop(flags, &board, path_buffer, directory_length, library_path);
+    free(library_copy);
     return status;
 }

@@ -32,9 +32,9 @@ int16_t parse_options(int16_t argc, const char* const* argv, const char** librar
     int16_t flags = 0;
     for (int16_t i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (std::strcmp(argument, "/nodbuf") == 0) {
+        if (strcmp(argument, "/nodbuf") == 0) {
             flags |= OPT_NO_DOUBLE_BUFFER;
-        } else if (std::strcmp(argument, "/cga") == 0) {
+        } else if (strcmp(argument, "/cga") == 0) {
             flags |= OPT_CGA;
         } else if ((argument[0] == '/' && !names_existing_file(argument)) ||
                    (flags & OPT_LEVEL_FILE)) {
@@ -104,8 +104,9 @@ int16_t program_directory(char* buffer) {
         if (c == '\0') {
             break;
         }
-        if (c == PATH_SEPARATOR)
+        if (c == PATH_SEPARATOR) {
             last_separator = i;
+        }
     }
     int16_t length = static_cast<int16_t>(last_separator + 1);
     buffer[length] = '\0';

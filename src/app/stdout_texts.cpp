@@ -9,7 +9,7 @@
 #include "platform/pc.h"
 
 #define TEXT_TITLE                                                                                 \
-    "Ninegrid v" NINEGRID_VERSION "\n"                                                                            \
+    "Ninegrid v" NINEGRID_VERSION "\n"                                                             \
     "Copyright (C) 2026 the Ninegrid developers\n"
 
 const char TEXT_USAGE[] =

@@ -12,16 +12,18 @@
 constexpr long LIBRARY_RECORD_SIZE = 41;
 
 int16_t load_random_puzzle(game_board* board, const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
+    FILE* file = fopen(path, "rb");
+    if (!file) {
         return -1;
+    }
     long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
+    if (fseek(file, 0, SEEK_END) == 0) {
+        size = ftell(file);
+    }
     // An empty file passes the multiple-of-41 test but holds no record to
     // choose from.
     if (size <= 0 || size % LIBRARY_RECORD_SIZE != 0) {
-        std::fclose(file);
+        fclose(file);
         return -2;
     }
     long count = size / LIBRARY_RECORD_SIZE;
@@ -29,11 +31,13 @@ int16_t load_random_puzzle(game_board* board, const char* path) {
 
     uint8_t record[LIBRARY_RECORD_SIZE];
     size_t got = 0;
-    if (std::fseek(file, index * LIBRARY_RECORD_SIZE, SEEK_SET) == 0)
-        got = std::fread(record, 1, sizeof record, file);
-    std::fclose(file);
-    if (got != sizeof record)
+    if (fseek(file, index * LIBRARY_RECORD_SIZE, SEEK_SET) == 0) {
+        got = fread(record, 1, sizeof record, file);
+    }
+    fclose(file);
+    if (got != sizeof record) {
         return -3;
+    }
 
     char text[82];
     for (int p = 0; p < 81; ++p) {

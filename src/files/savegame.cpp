@@ -12,21 +12,26 @@
 
 #include "target.h"
 
+namespace {
 
 // The name of the new file: the path with its last character replaced by
 // '~' ('_' if it is one already), which stays in the same directory and
 // within an 8.3 name.
-static char* new_file_name(const char* path) {
-    size_t length = std::strlen(path);
-    if (length == 0)
+char* new_file_name(const char* path) {
+    size_t length = strlen(path);
+    if (length == 0) {
         return nullptr;
-    char* name = static_cast<char*>(std::malloc(length + 1));
-    if (!name)
+    }
+    char* name = static_cast<char*>(malloc(length + 1));
+    if (!name) {
         return nullptr;
-    std::memcpy(name, path, length + 1);
+    }
+    memcpy(name, path, length + 1);
     name[length - 1] = name[length - 1] == '~' ? '_' : '~';
     return name;
 }
+
+} // namespace
 
 int16_t save_game(const game_board* board, const char* path) {
     uint8_t bytes[SAVEGAME_SIZE];
@@ -40,54 +45,63 @@ int16_t save_game(const game_board* board, const char* path) {
     }
 
     char* new_name = new_file_name(path);
-    if (!new_name)
-        return -1;
-    FILE* file = std::fopen(new_name, "wb");
-    if (!file) {
-        std::free(new_name);
+    if (!new_name) {
         return -1;
     }
-    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    bool closed = std::fclose(file) == 0;
+    FILE* file = fopen(new_name, "wb");
+    if (!file) {
+        free(new_name);
+        return -1;
+    }
+    bool written = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    bool closed = fclose(file) == 0;
     if (!written || !closed) {
-        std::remove(new_name);
-        std::free(new_name);
+        remove(new_name);
+        free(new_name);
         return -2;
     }
     if constexpr (!RENAME_REPLACES) {
         // The complete new file is on disk: only now may the old one go.
         remove(path);
     }
-    if (std::rename(new_name, path) != 0) {
-        std::remove(new_name);
-        std::free(new_name);
+    if (rename(new_name, path) != 0) {
+        remove(new_name);
+        free(new_name);
         return -3;
     }
-    std::free(new_name);
+    free(new_name);
     return 0;
 }
 
+namespace {
+
 // A cell entry the game can have written: digit 0..9, bits 14 and 15
 // clear, and a given cell always holds a digit.
-static bool entry_valid(uint16_t entry) {
+bool entry_valid(uint16_t entry) {
     uint16_t digit = entry & 0x0F;
-    if (digit > 9 || (entry & 0xC000) != 0)
+    if (digit > 9 || (entry & 0xC000) != 0) {
         return false;
+    }
     return !(entry & 0x2000) || digit != 0;
 }
 
+} // namespace
+
 int16_t load_game(game_board* board, const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
+    FILE* file = fopen(path, "rb");
+    if (!file) {
         return -1;
+    }
     uint8_t bytes[SAVEGAME_SIZE];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    if (got != sizeof bytes || bytes[0] > 9)
+    size_t got = fread(bytes, 1, sizeof bytes, file);
+    fclose(file);
+    if (got != sizeof bytes || bytes[0] > 9) {
         return -2;
+    }
     for (int k = 0; k < 81; ++k) {
-        if (!entry_valid(static_cast<uint16_t>(bytes[1 + 2 * k] << 8 | bytes[2 + 2 * k])))
+        if (!entry_valid(static_cast<uint16_t>(bytes[1 + 2 * k] << 8 | bytes[2 + 2 * k]))) {
             return -2;
+        }
     }
 
     board_reset(board);

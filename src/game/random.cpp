@@ -1,7 +1,11 @@
 // The random number generator: 32-bit state, 15-bit draws.
 #include "game/random.h"
 
-static uint32_t random_state = 0;
+namespace {
+
+uint32_t random_state = 0;
+
+} // namespace
 
 void random_seed(uint16_t seed) {
     random_state = seed;

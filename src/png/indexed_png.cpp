@@ -34,8 +34,9 @@ void on_error(png_structp png, png_const_charp text) {
 void on_warning(png_structp, png_const_charp) {}
 
 void set_error(std::string* error, const std::string& text) {
-    if (error)
+    if (error) {
         *error = text;
+    }
 }
 
 // Returns true on success; on failure job->message says why.
@@ -67,8 +68,9 @@ bool write_core(png_job* job, const uint8_t* indices, const uint8_t* rgb, int co
     }
     png_set_PLTE(png, info, palette, colours);
     job->rows.resize(static_cast<size_t>(job->height));
-    for (int y = 0; y < job->height; y++)
+    for (int y = 0; y < job->height; y++) {
         job->rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * job->width);
+    }
     png_set_rows(png, info, job->rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -119,8 +121,9 @@ bool read_core(png_job* job) {
     job->height = static_cast<int>(png_get_image_height(png, info));
     job->indices.resize(static_cast<size_t>(job->width) * job->height);
     job->rows.resize(static_cast<size_t>(job->height));
-    for (int y = 0; y < job->height; y++)
+    for (int y = 0; y < job->height; y++) {
         job->rows[y] = job->indices.data() + static_cast<size_t>(y) * job->width;
+    }
     png_read_image(png, job->rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

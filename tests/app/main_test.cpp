@@ -64,8 +64,9 @@ class MainTest : public testing::Test {
     // Once the game runs, the player presses ESC at the first chance the
     // game gives: keys typed before the screen is up are discarded.
     static void press_escape(void* /*context*/, machine_activity /*since*/) {
-        if (machine_key_count() == 0)
+        if (machine_key_count() == 0) {
             machine_key_push(27, 0x01);
+        }
     }
 
     int run(std::vector<std::string> arguments, const char* program_path) {
@@ -78,8 +79,9 @@ class MainTest : public testing::Test {
         machine_test_power_on(config, &host);
         arguments.insert(arguments.begin(), "ninegrid");
         std::vector<char*> argv;
-        for (std::string& argument : arguments)
+        for (std::string& argument : arguments) {
             argv.push_back(argument.data());
+        }
         argv.push_back(nullptr);
         return ninegrid_main(static_cast<int>(arguments.size()), argv.data());
     }

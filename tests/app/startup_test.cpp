@@ -21,19 +21,22 @@ struct options_case {
 
 void check_options(const options_case& c) {
     std::vector<const char*> argv = {"ninegrid"};
-    for (const std::string& argument : c.arguments)
+    for (const std::string& argument : c.arguments) {
         argv.push_back(argument.c_str());
+    }
     const char* untouched = "untouched";
     const char* path = untouched;
     std::string label;
-    for (const std::string& argument : c.arguments)
+    for (const std::string& argument : c.arguments) {
         label += "'" + argument + "' ";
+    }
     EXPECT_EQ(parse_options(static_cast<int16_t>(argv.size()), argv.data(), &path), c.flags)
         << label;
-    if (c.path)
+    if (c.path) {
         EXPECT_STREQ(path, c.path) << label;
-    else
+    } else {
         EXPECT_EQ(path, untouched) << label;
+    }
 }
 
 TEST(ParseOptionsTest, Table) {
@@ -52,8 +55,9 @@ TEST(ParseOptionsTest, Table) {
         {{"-cga"}, OPT_LEVEL_FILE, "-cga"},
         {{"/nosuch/dir/levels.lev"}, -1, nullptr},
     };
-    for (const options_case& c : cases)
+    for (const options_case& c : cases) {
         check_options(c);
+    }
 }
 
 TEST(ParseOptionsTest, AbsolutePathOfExistingFileIsThePath) {

@@ -30,8 +30,9 @@ TEST(Artwork, PicturesHaveTheirSizesAndThePaletteIsSixBit) {
     EXPECT_EQ(p.background.size(), DAT_SCREEN_PIXELS);
     EXPECT_EQ(p.congrats.size(), DAT_CONGRATS_PIXELS);
     ASSERT_EQ(p.palette.size(), DAT_PALETTE_BYTES);
-    for (uint8_t v : p.palette)
+    for (uint8_t v : p.palette) {
         EXPECT_LE(v, 63);
+    }
 }
 
 TEST(Artwork, InkToPaperRampIsEven) {
@@ -58,9 +59,11 @@ TEST(Artwork, AreasUnderTheGridAndTheButtonsArePlain) {
     dat_pictures p = draw();
     auto one_colour = [&](int x0, int y0, int x1, int y1) {
         std::set<uint8_t> seen;
-        for (int y = y0; y <= y1; y++)
-            for (int x = x0; x <= x1; x++)
+        for (int y = y0; y <= y1; y++) {
+            for (int x = x0; x <= x1; x++) {
                 seen.insert(p.background[static_cast<size_t>(y) * DAT_SCREEN_WIDTH + x]);
+            }
+        }
         return seen.size() == 1;
     };
     EXPECT_TRUE(one_colour(90, 17, 281, 181)) << "grid";

@@ -43,8 +43,9 @@ void write_rgb_png(const std::string& path, int width, int height) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(width) * 3, 0x40);
-    for (int y = 0; y < height; y++)
+    for (int y = 0; y < height; y++) {
         png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
@@ -61,8 +62,9 @@ TEST(DatFile, DefaultArtworkLaysOutAtTheFixedOffsets) {
     EXPECT_EQ(layout.background_header, rle_best_header(p.background.data(), p.background.size()));
     EXPECT_EQ(layout.congrats_header, rle_best_header(p.congrats.data(), p.congrats.size()));
     // The gap before the palette is zeros, then the palette as it is.
-    for (size_t i = layout.background_bytes; i < DAT_PALETTE_OFFSET; i++)
+    for (size_t i = layout.background_bytes; i < DAT_PALETTE_OFFSET; i++) {
         ASSERT_EQ(file[i], 0) << "at " << i;
+    }
     EXPECT_TRUE(std::equal(p.palette.begin(), p.palette.end(), file.begin() + DAT_PALETTE_OFFSET));
 }
 
@@ -94,8 +96,9 @@ TEST(DatFile, DisassembleGivesBackWhatWasAssembled) {
 TEST(DatFile, BackgroundThatDoesNotFitIsRefused) {
     dat_pictures p = default_pictures();
     std::mt19937 rng(5);
-    for (uint8_t& v : p.background)
+    for (uint8_t& v : p.background) {
         v = static_cast<uint8_t>(rng());
+    }
     bytes file;
     std::string error;
     EXPECT_FALSE(dat_assemble(p, &file, nullptr, &error));
@@ -106,8 +109,9 @@ TEST(DatFile, BackgroundThatDoesNotFitIsRefused) {
 // and then one colour.
 bytes literals_then_run(size_t n) {
     bytes b(DAT_SCREEN_PIXELS, 3);
-    for (size_t i = 0; i < n; i++)
+    for (size_t i = 0; i < n; i++) {
         b[i] = static_cast<uint8_t>(i % 2 ? 1 : 2);
+    }
     return b;
 }
 
@@ -117,8 +121,9 @@ size_t best_size(const bytes& b) {
 
 TEST(DatFile, BackgroundFillingTheRoomExactlyIsAcceptedAndOneByteMoreIsNot) {
     size_t n = 32100; // a little below the boundary, to keep the search short
-    while (best_size(literals_then_run(n + 1)) <= DAT_PALETTE_OFFSET)
+    while (best_size(literals_then_run(n + 1)) <= DAT_PALETTE_OFFSET) {
         n++;
+    }
     ASSERT_EQ(best_size(literals_then_run(n)), DAT_PALETTE_OFFSET);
     ASSERT_EQ(best_size(literals_then_run(n + 1)), DAT_PALETTE_OFFSET + 1);
     dat_pictures p = default_pictures();
@@ -142,8 +147,9 @@ TEST(DatFile, TooShortFileIsRefused) {
 
 TEST(DatFile, PngPaletteKeepsTheAdapterColoursAndWidensTheBlock) {
     bytes block(DAT_PALETTE_BYTES);
-    for (size_t i = 0; i < block.size(); i++)
+    for (size_t i = 0; i < block.size(); i++) {
         block[i] = static_cast<uint8_t>(i % 64);
+    }
     bytes rgb = dat_png_palette(block);
     ASSERT_EQ(rgb.size(), 768u);
     EXPECT_EQ((bytes{rgb[3], rgb[4], rgb[5]}), (bytes{0, 0, 170}));        // blue
@@ -176,18 +182,20 @@ TEST(DatPack, RefusesWrongPictures) {
         std::string bg = dir.file("bg.png"), cg = dir.file("cg.png"), out = dir.file("out.dat");
         bytes rgb(768, 0);
         std::string error;
-        if (c.bg_rgb)
+        if (c.bg_rgb) {
             write_rgb_png(bg, c.bg_width, c.bg_height);
-        else
+        } else {
             ASSERT_TRUE(png_write_indexed(bg.c_str(), c.bg_width, c.bg_height,
                                           bytes(size_t(c.bg_width) * c.bg_height, 3).data(),
                                           rgb.data(), 256, &error));
-        if (c.cg_rgb)
+        }
+        if (c.cg_rgb) {
             write_rgb_png(cg, c.cg_width, c.cg_height);
-        else
+        } else {
             ASSERT_TRUE(png_write_indexed(cg.c_str(), c.cg_width, c.cg_height,
                                           bytes(size_t(c.cg_width) * c.cg_height, 31).data(),
                                           rgb.data(), 256, &error));
+        }
         EXPECT_FALSE(dat_pack(bg.c_str(), cg.c_str(), out.c_str(), nullptr, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(out));
@@ -199,8 +207,9 @@ TEST(DatPack, RefusesABackgroundThatDoesNotFitAndWritesNothing) {
     std::string bg = dir.file("bg.png"), cg = dir.file("cg.png"), out = dir.file("out.dat");
     std::mt19937 rng(9);
     bytes noise(DAT_SCREEN_PIXELS);
-    for (uint8_t& v : noise)
+    for (uint8_t& v : noise) {
         v = static_cast<uint8_t>(rng());
+    }
     bytes rgb(768, 0);
     std::string error;
     ASSERT_TRUE(png_write_indexed(bg.c_str(), 320, 200, noise.data(), rgb.data(), 256, &error));
@@ -230,12 +239,15 @@ TEST(DatPack, WhatPackWritesUnpackGivesBackExactly) {
     temp_dir dir;
     std::mt19937 rng(31);
     bytes bg(DAT_SCREEN_PIXELS), cg(DAT_CONGRATS_PIXELS), rgb(768);
-    for (size_t i = 0; i < bg.size(); i++)
+    for (size_t i = 0; i < bg.size(); i++) {
         bg[i] = static_cast<uint8_t>((i / 7 + i / 320) % 256);
-    for (uint8_t& v : cg)
+    }
+    for (uint8_t& v : cg) {
         v = static_cast<uint8_t>(rng());
-    for (uint8_t& v : rgb)
+    }
+    for (uint8_t& v : rgb) {
         v = static_cast<uint8_t>(rng() & 0xFC); // what 6 bits per component can hold
+    }
     std::string error;
     std::string bg_path = dir.file("bg.png"), cg_path = dir.file("cg.png");
     ASSERT_TRUE(png_write_indexed(bg_path.c_str(), 320, 200, bg.data(), rgb.data(), 256, &error));
@@ -252,8 +264,9 @@ TEST(DatPack, WhatPackWritesUnpackGivesBackExactly) {
     EXPECT_EQ(indices, bg);
     bytes expected_palette = dat_png_palette(dat_palette_block(rgb));
     EXPECT_EQ(palette, expected_palette);
-    for (size_t i = 3 * 16; i < 768; i++)
+    for (size_t i = 3 * 16; i < 768; i++) {
         ASSERT_EQ(palette[i], rgb[i] | (rgb[i] >> 6)) << "component " << i;
+    }
     ASSERT_TRUE(png_read_indexed(dir.file("back/congrats.png").c_str(), &w, &h, &indices, &palette,
                                  &error));
     EXPECT_EQ(w, 142);

@@ -25,16 +25,18 @@ void write_four_bit_png(const std::string& path, int width, int height, const by
     png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
-    for (int i = 0; i < 16; i++)
+    for (int i = 0; i < 16; i++) {
         palette[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i),
                       static_cast<png_byte>(i)};
+    }
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
     bytes row(static_cast<size_t>((width + 1) / 2));
     for (int y = 0; y < height; y++) {
         std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < width; x++)
+        for (int x = 0; x < width; x++) {
             row[x / 2] |= static_cast<uint8_t>(indices[y * width + x] << (x % 2 ? 0 : 4));
+        }
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -46,10 +48,12 @@ TEST(IndexedPng, WritesAndReadsBackIndicesAndPalette) {
     temp_dir dir;
     const std::string path = dir.file("p.png");
     bytes indices(37 * 11), rgb(3 * 40);
-    for (size_t i = 0; i < indices.size(); i++)
+    for (size_t i = 0; i < indices.size(); i++) {
         indices[i] = static_cast<uint8_t>(i * 7 % 40);
-    for (size_t i = 0; i < rgb.size(); i++)
+    }
+    for (size_t i = 0; i < rgb.size(); i++) {
         rgb[i] = static_cast<uint8_t>(i * 5);
+    }
     std::string error;
     ASSERT_TRUE(png_write_indexed(path.c_str(), 37, 11, indices.data(), rgb.data(), 40, &error))
         << error;
@@ -67,8 +71,9 @@ TEST(IndexedPng, ReadsPalettePicturesOfFewerBitsAsOneBytePerPixel) {
     temp_dir dir;
     const std::string path = dir.file("four.png");
     bytes indices(9 * 5);
-    for (size_t i = 0; i < indices.size(); i++)
+    for (size_t i = 0; i < indices.size(); i++) {
         indices[i] = static_cast<uint8_t>(i % 16);
+    }
     write_four_bit_png(path, 9, 5, indices);
     int w = 0, h = 0;
     bytes back, palette;

@@ -25,11 +25,13 @@ size_t shortest_stream(const bytes& data, int k) {
     std::vector<size_t> best(data.size() + 1, SIZE_MAX);
     best[data.size()] = 0;
     for (size_t i = data.size(); i-- > 0;) {
-        if (data[i] < mask)
+        if (data[i] < mask) {
             best[i] = best[i + 1] + 1;
+        }
         for (size_t len = 1; len <= longest && i + len <= data.size(); len++) {
-            if (data[i + len - 1] != data[i])
+            if (data[i + len - 1] != data[i]) {
                 break;
+            }
             best[i] = std::min(best[i], best[i + len] + 2);
         }
     }
@@ -73,8 +75,9 @@ std::vector<std::pair<std::string, bytes>> hard_cases(int k) {
     const size_t longest = size_t{1} << k;
     std::vector<std::pair<std::string, bytes>> cases;
     bytes all_high;
-    for (int i = 0; i < 600; i++)
+    for (int i = 0; i < 600; i++) {
         all_high.push_back(static_cast<uint8_t>(mask + i % (256 - mask)));
+    }
     cases.push_back({"every byte at or above the mask, changing each time", all_high});
     cases.push_back({"one byte equal to the mask", {mask}});
     cases.push_back({"one byte 0xFF", {0xFF}});
@@ -88,20 +91,24 @@ std::vector<std::pair<std::string, bytes>> hard_cases(int k) {
         }
     }
     bytes alternating;
-    for (int i = 0; i < 500; i++)
+    for (int i = 0; i < 500; i++) {
         alternating.push_back(i % 2 ? mask : static_cast<uint8_t>(mask - 1));
+    }
     cases.push_back({"single bytes alternating across the mask", alternating});
     bytes pairs;
-    for (int i = 0; i < 300; i++)
+    for (int i = 0; i < 300; i++) {
         pairs.insert(pairs.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+    }
     cases.push_back({"pairs of every value", pairs});
     return cases;
 }
 
 TEST(RleEncoder, WorstCasesRoundTripAtEveryHeader) {
-    for (int k = RLE_MIN_HEADER; k <= RLE_MAX_HEADER; k++)
-        for (const auto& [what, data] : hard_cases(k))
+    for (int k = RLE_MIN_HEADER; k <= RLE_MAX_HEADER; k++) {
+        for (const auto& [what, data] : hard_cases(k)) {
             expect_round_trip(data, k, what);
+        }
+    }
 }
 
 TEST(RleEncoder, RandomDataRoundTripsAtEveryHeader) {
@@ -143,8 +150,9 @@ TEST(RleEncoder, ChosenHeaderGivesTheShortestOfTheSeven) {
     for (int s = 0; s < 20; s++) {
         bytes data;
         const size_t run = 1 + s * 7;
-        while (data.size() < 5000)
+        while (data.size() < 5000) {
             data.insert(data.end(), 1 + rng() % run, static_cast<uint8_t>(rng() % (1 + s * 13)));
+        }
         samples.push_back(data);
     }
     std::vector<int> chosen_headers;

@@ -96,11 +96,13 @@ TEST(LibraryTest, LowNibbleOfLastByteIsIgnored) {
 TEST(LibraryTest, PuzzleTextBothDirections) {
     // Position p carries '1'+(p%9) except some empties and values 10..15.
     char text[82];
-    for (int p = 0; p < 81; ++p)
+    for (int p = 0; p < 81; ++p) {
         text[p] = static_cast<char>('1' + p % 9);
+    }
     const char empties[] = {'0', ':', ';', '<', '=', '>', '?'};
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < 7; ++k) {
         text[k * 11] = empties[k];
+    }
     text[81] = '\0';
     for (int16_t direction : {0, 1, -5}) {
         game_board board;
@@ -138,8 +140,9 @@ TEST(LibraryTest, UnusableFilesLeaveBoardAndDrawsAlone) {
         {"long.lev", 42, -2},          {"odd.lev", 41 * 3 + 1, -2},
     };
     for (const auto& c : cases) {
-        if (c.size != SIZE_MAX)
+        if (c.size != SIZE_MAX) {
             write_bytes(dir.file(c.name), std::vector<uint8_t>(c.size, 0x12));
+        }
         random_seed(4242);
         game_board board = scribbled_board();
         game_board before = board;
@@ -171,8 +174,9 @@ std::vector<uint8_t> numbered_record(long index) {
 
 long record_number(const game_board& board) {
     long index = 0;
-    for (int k = 4; k >= 0; --k)
+    for (int k = 4; k >= 0; --k) {
         index = index * 9 + (board.cells[board_index(k, 0)] - 1);
+    }
     return index;
 }
 

@@ -29,8 +29,9 @@ game_board game_in_progress() {
         } else {
             board.cell_flags[i] = static_cast<uint16_t>(i * 13 % 512);
         }
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             board.cell_flags[i] |= CELL_DIRTY;
+        }
     }
     board.selected_digit = 6;
     board.selector_dirty = 0x021;
@@ -45,8 +46,9 @@ game_board scribbled_board() {
 
 size_t files_in(const temp_dir& dir) {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) {
         ++count;
+    }
     return count;
 }
 
@@ -137,17 +139,20 @@ struct old_save {
 bool save_fails_without_write_rights(const char* path) {
     game_board board;
     board_reset(&board);
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         return save_game(&board, path) != 0;
+    }
     pid_t child = fork();
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
             _exit(2);
+        }
         _exit(save_game(&board, path) != 0 ? 0 : 1);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
+    if (child < 0 || waitpid(child, &status, 0) != child) {
         return false;
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -282,8 +287,9 @@ TEST(LoadGameTest, BadFilesLeaveBoardUntouched) {
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = plain_saved_game();
         bytes.resize(c.size);
-        if (c.at != SIZE_MAX)
+        if (c.at != SIZE_MAX) {
             bytes[c.at] = c.value;
+        }
         std::string path = dir.file(std::string(c.name) + ".sav");
         write_bytes(path, bytes);
         game_board board = game_in_progress();

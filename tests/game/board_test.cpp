@@ -15,9 +15,11 @@ int solution_digit(int column, int row) {
 game_board solved_board() {
     game_board board;
     board_reset(&board);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
             board.cells[board_index(c, r)] = static_cast<uint8_t>(solution_digit(c, r));
+        }
+    }
     return board;
 }
 
@@ -26,9 +28,11 @@ bool same(const game_board& a, const game_board& b) {
 }
 
 bool any_cell_dirty(const game_board& board) {
-    for (uint16_t flags : board.cell_flags)
-        if (flags & CELL_DIRTY)
+    for (uint16_t flags : board.cell_flags) {
+        if (flags & CELL_DIRTY) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -149,10 +153,11 @@ TEST_P(BoardSelectTest, SelectsAndMarksButtons) {
     board.selector_dirty = 0;
     board.selected_digit = c.before;
     game_board before = board;
-    if (c.next)
+    if (c.next) {
         board_next_digit(&board);
-    else
+    } else {
         board_select_digit(&board, c.digit);
+    }
     EXPECT_EQ(board.selected_digit, c.after);
     EXPECT_EQ(board.selector_dirty, c.marked);
     EXPECT_EQ(std::memcmp(board.cells, before.cells, sizeof board.cells), 0);
@@ -197,8 +202,9 @@ TEST(BoardTest, MarkAllDirtyAddsMarkOnly) {
     board.cell_flags[40] = CELL_GIVEN;
     board.cell_flags[41] = 0x0AA;
     game_board expected = board;
-    for (uint16_t& flags : expected.cell_flags)
+    for (uint16_t& flags : expected.cell_flags) {
         flags |= CELL_DIRTY;
+    }
     board_mark_all_dirty(&board);
     EXPECT_TRUE(same(board, expected));
     EXPECT_FALSE(any_cell_dirty(solved_board()));
@@ -207,8 +213,9 @@ TEST(BoardTest, MarkAllDirtyAddsMarkOnly) {
 TEST(BoardSolvedTest, ValidGridIsSolvedWhateverIsGiven) {
     game_board board = solved_board();
     EXPECT_EQ(board_is_solved(&board), 1);
-    for (int i = 0; i < 81; i += 2)
+    for (int i = 0; i < 81; i += 2) {
         board.cell_flags[i] = CELL_GIVEN | CELL_DIRTY | 0x1FF;
+    }
     game_board before = board;
     EXPECT_EQ(board_is_solved(&board), 1);
     EXPECT_TRUE(same(board, before));
@@ -227,25 +234,31 @@ TEST(BoardSolvedTest, EachKindOfGroupIsChecked) {
     // Rows all fine, columns broken: every row is 1..9 in the same order.
     game_board rows_only;
     board_reset(&rows_only);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
             rows_only.cells[board_index(c, r)] = static_cast<uint8_t>(c + 1);
+        }
+    }
     EXPECT_EQ(board_is_solved(&rows_only), 0);
 
     // Columns all fine, rows broken.
     game_board columns_only;
     board_reset(&columns_only);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
             columns_only.cells[board_index(c, r)] = static_cast<uint8_t>(r + 1);
+        }
+    }
     EXPECT_EQ(board_is_solved(&columns_only), 0);
 
     // A Latin square (rows and columns fine) whose boxes repeat digits.
     game_board latin;
     board_reset(&latin);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
             latin.cells[board_index(c, r)] = static_cast<uint8_t>((r + c) % 9 + 1);
+        }
+    }
     EXPECT_EQ(board_is_solved(&latin), 0);
 
     // Two digits swapped inside a row and a box: only two columns break.

@@ -18,8 +18,9 @@ TEST(RandomTest, KnownDrawsAfterSeeds) {
     };
     for (const auto& c : cases) {
         random_seed(c.seed);
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(random_next(), c.draws[k]) << "seed " << c.seed << " draw " << k;
+        }
     }
 }
 

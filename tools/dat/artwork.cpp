@@ -19,8 +19,7 @@ constexpr int BACKDROP = 32;        // 40 steps, top to bottom
 constexpr int BACKDROP_SHADOW = 72; // the same 40, in shadow
 constexpr int BACKDROP_LIGHT = 112; // the same 40, lit
 constexpr int BACKDROP_STEPS = 40;
-constexpr int GOLD = 152; // 16 steps, lightest first
-constexpr int GOLD_STEPS = 16;
+constexpr int GOLD = 152;    // 16 steps, lightest first
 constexpr int OUTLINE = 168; // the dark edge of the letters
 constexpr int WOOD = 169;    // 16 steps of the tray, top to bottom
 constexpr int WOOD_STEPS = 16;
@@ -125,8 +124,9 @@ struct canvas {
 struct round_rect {
     int x0, y0, x1, y1, r;
     bool contains(int x, int y) const {
-        if (x < x0 || x > x1 || y < y0 || y > y1)
+        if (x < x0 || x > x1 || y < y0 || y > y1) {
             return false;
+        }
         double px = x + 0.5, py = y + 0.5;
         double cx = px < x0 + r ? x0 + r : (px > x1 + 1 - r ? x1 + 1 - r : px);
         double cy = py < y0 + r ? y0 + r : (py > y1 + 1 - r ? y1 + 1 - r : py);
@@ -156,40 +156,50 @@ void draw_lettering(canvas* c, std::string_view text, int spacing, int x, int y,
                mask[static_cast<size_t>(j) * w + i] != 0;
     };
     auto edge = [&](int i, int j) {
-        if (ink(i, j))
+        if (ink(i, j)) {
             return false;
-        for (int dj = -1; dj <= 1; dj++)
-            for (int di = -1; di <= 1; di++)
-                if (ink(i + di, j + dj))
+        }
+        for (int dj = -1; dj <= 1; dj++) {
+            for (int di = -1; di <= 1; di++) {
+                if (ink(i + di, j + dj)) {
                     return true;
+                }
+            }
+        }
         return false;
     };
     // The shadow falls 2 pixels down and right of letters and outline.
-    for (int j = -1; j <= FONT_HEIGHT + 2; j++)
+    for (int j = -1; j <= FONT_HEIGHT + 2; j++) {
         for (int i = -1; i <= w + 2; i++) {
             bool casts = ink(i - 2, j - 2) || edge(i - 2, j - 2);
-            if (casts && !ink(i, j) && !edge(i, j) && c->on(x + i, y + j))
+            if (casts && !ink(i, j) && !edge(i, j) && c->on(x + i, y + j)) {
                 c->at(x + i, y + j) = static_cast<uint8_t>(shadow(c->at(x + i, y + j)));
+            }
         }
-    for (int j = -1; j <= FONT_HEIGHT; j++)
+    }
+    for (int j = -1; j <= FONT_HEIGHT; j++) {
         for (int i = -1; i <= w; i++) {
-            if (!c->on(x + i, y + j))
+            if (!c->on(x + i, y + j)) {
                 continue;
+            }
             if (edge(i, j)) {
                 c->at(x + i, y + j) = OUTLINE;
                 continue;
             }
-            if (!ink(i, j))
+            if (!ink(i, j)) {
                 continue;
+            }
             // Light from the top left: a bright rim there, a dark one
             // opposite, and a gradient from light to deep gold downwards.
             int step = 3 + j * 8 / (FONT_HEIGHT - 1);
-            if (!ink(i, j - 1) || !ink(i - 1, j))
+            if (!ink(i, j - 1) || !ink(i - 1, j)) {
                 step = j < FONT_HEIGHT / 2 ? 0 : 2;
-            else if (!ink(i, j + 1) || !ink(i + 1, j))
+            } else if (!ink(i, j + 1) || !ink(i + 1, j)) {
                 step = 13 + (j >= FONT_HEIGHT / 2 ? 2 : 0);
+            }
             c->at(x + i, y + j) = static_cast<uint8_t>(GOLD + step);
         }
+    }
 }
 
 int backdrop_step(int y) {
@@ -197,10 +207,12 @@ int backdrop_step(int y) {
 }
 
 int backdrop_shadow(int colour) {
-    if (colour >= BACKDROP && colour < BACKDROP + BACKDROP_STEPS)
+    if (colour >= BACKDROP && colour < BACKDROP + BACKDROP_STEPS) {
         return colour - BACKDROP + BACKDROP_SHADOW;
-    if (colour >= BACKDROP_LIGHT && colour < BACKDROP_LIGHT + BACKDROP_STEPS)
+    }
+    if (colour >= BACKDROP_LIGHT && colour < BACKDROP_LIGHT + BACKDROP_STEPS) {
         return colour - BACKDROP_LIGHT + BACKDROP_SHADOW;
+    }
     return colour;
 }
 
@@ -212,45 +224,53 @@ void draw_background(std::vector<uint8_t>* pixels) {
     };
     // Large soft lights behind the tray; only their edges show.
     const disc lights[] = {{6, 30, 40}, {-4, 160, 34}, {318, 186, 52}, {330, 40, 36}};
-    for (int y = 0; y < c.height; y++)
+    for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
             int colour = BACKDROP + backdrop_step(y);
             for (const disc& d : lights) {
                 int dx = x - d.x, dy = y - d.y;
-                if (dx * dx + dy * dy <= d.r * d.r)
+                if (dx * dx + dy * dy <= d.r * d.r) {
                     colour = BACKDROP_LIGHT + backdrop_step(y);
+                }
             }
             c.at(x, y) = static_cast<uint8_t>(colour);
         }
+    }
     // The tray and its shadow.
     const round_rect tray{23, 3, 288, 195, 5};
     const round_rect tray_shadow{tray.x0 + 4, tray.y0 + 4, tray.x1 + 4, tray.y1 + 4, tray.r};
-    for (int y = 0; y < c.height; y++)
+    for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
             if (tray.contains(x, y)) {
                 int colour = WOOD + (y - tray.y0) * WOOD_STEPS / (tray.y1 - tray.y0 + 1);
-                if (!tray.inset(1).contains(x, y))
+                if (!tray.inset(1).contains(x, y)) {
                     colour = tray.lit_side(x, y) ? WOOD_LIGHT2 : WOOD_DARK2;
-                else if (!tray.inset(3).contains(x, y))
+                } else if (!tray.inset(3).contains(x, y)) {
                     colour = tray.lit_side(x, y) ? WOOD_LIGHT : WOOD_DARK;
+                }
                 c.at(x, y) = static_cast<uint8_t>(colour);
             } else if (tray_shadow.contains(x, y)) {
                 c.at(x, y) = static_cast<uint8_t>(backdrop_shadow(c.at(x, y)));
             }
         }
+    }
     // Sunken wells under the digit buttons and the grid: shaded at the top
     // and left, lit at the bottom and right.
     const round_rect wells[] = {{30, 7, 59, 191, 2}, {85, 12, 286, 186, 2}};
-    for (const round_rect& w : wells)
-        for (int y = w.y0; y <= w.y1; y++)
+    for (const round_rect& w : wells) {
+        for (int y = w.y0; y <= w.y1; y++) {
             for (int x = w.x0; x <= w.x1; x++) {
-                if (!w.contains(x, y))
+                if (!w.contains(x, y)) {
                     continue;
+                }
                 int colour = WELL;
-                if (!w.inset(2).contains(x, y))
+                if (!w.inset(2).contains(x, y)) {
                     colour = w.lit_side(x, y) ? WELL_DARK : WELL_LIGHT;
+                }
                 c.at(x, y) = static_cast<uint8_t>(colour);
             }
+        }
+    }
     // The name, one letter under the other, in the strip right of the tray.
     const std::string_view name = "NINEGRID";
     const int gap = 5;
@@ -272,14 +292,17 @@ void draw_sparkle(canvas* c, int cx, int cy, int arm) {
         c->at(cx + d, cy) = static_cast<uint8_t>(colour);
         c->at(cx, cy + d) = static_cast<uint8_t>(colour);
     }
-    for (int dy = -1; dy <= 1; dy += 2)
-        for (int dx = -1; dx <= 1; dx += 2)
+    for (int dy = -1; dy <= 1; dy += 2) {
+        for (int dx = -1; dx <= 1; dx += 2) {
             c->at(cx + dx, cy + dy) = GOLD + 4;
+        }
+    }
 }
 
 int plate_shadow(int colour) {
-    if (colour >= PLATE && colour < PLATE + PLATE_STEPS)
+    if (colour >= PLATE && colour < PLATE + PLATE_STEPS) {
         return colour - PLATE + PLATE_SHADOW;
+    }
     return colour;
 }
 
@@ -287,10 +310,11 @@ void draw_congrats(std::vector<uint8_t>* pixels) {
     pixels->assign(DAT_CONGRATS_PIXELS, DAT_CONGRATS_TRANSPARENT);
     canvas c{DAT_CONGRATS_WIDTH, DAT_CONGRATS_HEIGHT, pixels};
     const round_rect plate{0, 0, c.width - 1, c.height - 1, 8};
-    for (int y = 0; y < c.height; y++)
+    for (int y = 0; y < c.height; y++) {
         for (int x = 0; x < c.width; x++) {
-            if (!plate.contains(x, y))
+            if (!plate.contains(x, y)) {
                 continue;
+            }
             int colour = PLATE + y * PLATE_STEPS / c.height;
             if (!plate.inset(1).contains(x, y)) {
                 colour = OUTLINE;
@@ -304,6 +328,7 @@ void draw_congrats(std::vector<uint8_t>* pixels) {
             }
             c.at(x, y) = static_cast<uint8_t>(colour);
         }
+    }
     const std::string_view lines[] = {"WELL", "DONE!"};
     const int spacing = 3, gap = 6;
     int y = (c.height - (2 * FONT_HEIGHT + gap)) / 2 - 1;

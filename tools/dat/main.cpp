@@ -42,20 +42,24 @@ int build(const char* out) {
     std::vector<uint8_t> file;
     dat_layout layout{};
     std::string error;
-    if (!dat_assemble(pictures, &file, &layout, &error))
+    if (!dat_assemble(pictures, &file, &layout, &error)) {
         return failed(error);
-    if (!dat_write_file(out, file, &error))
+    }
+    if (!dat_write_file(out, file, &error)) {
         return failed(error);
+    }
     report(out, layout, file.size());
     return 0;
 }
 
 int unpack(const char* in, const char* dir) {
     std::string warning, error;
-    if (!dat_unpack(in, dir, &warning, &error))
+    if (!dat_unpack(in, dir, &warning, &error)) {
         return failed(error);
-    if (!warning.empty())
+    }
+    if (!warning.empty()) {
         std::fprintf(stderr, "ninegrid-dat: warning: %s: %s\n", in, warning.c_str());
+    }
     return 0;
 }
 
@@ -64,21 +68,24 @@ int pack(int argc, char** argv) {
     const char* congrats = nullptr;
     const char* out = nullptr;
     for (int i = 2; i < argc; i++) {
-        if (std::strcmp(argv[i], "--background") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--background") == 0 && i + 1 < argc) {
             background = argv[++i];
-        else if (std::strcmp(argv[i], "--congrats") == 0 && i + 1 < argc)
+        } else if (std::strcmp(argv[i], "--congrats") == 0 && i + 1 < argc) {
             congrats = argv[++i];
-        else if (argv[i][0] != '-' && !out)
+        } else if (argv[i][0] != '-' && !out) {
             out = argv[i];
-        else
+        } else {
             return usage();
+        }
     }
-    if (!background || !congrats || !out)
+    if (!background || !congrats || !out) {
         return usage();
+    }
     dat_layout layout{};
     std::string error;
-    if (!dat_pack(background, congrats, out, &layout, &error))
+    if (!dat_pack(background, congrats, out, &layout, &error)) {
         return failed(error);
+    }
     report(out, layout, DAT_CONGRATS_OFFSET + layout.congrats_bytes);
     return 0;
 }
@@ -86,11 +93,14 @@ int pack(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "build") == 0)
+    if (argc == 3 && std::strcmp(argv[1], "build") == 0) {
         return build(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "unpack") == 0)
+    }
+    if (argc == 4 && std::strcmp(argv[1], "unpack") == 0) {
         return unpack(argv[2], argv[3]);
-    if (argc >= 2 && std::strcmp(argv[1], "pack") == 0)
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "pack") == 0) {
         return pack(argc, argv);
+    }
     return usage();
 }

@@ -77,9 +77,11 @@ const entry FONT[] = {
 } // namespace
 
 const font_glyph* font_find(char c) {
-    for (const entry& e : FONT)
-        if (e.c == c)
+    for (const entry& e : FONT) {
+        if (e.c == c) {
             return &e.glyph;
+        }
+    }
     return nullptr;
 }
 
@@ -92,19 +94,24 @@ std::vector<unsigned char> font_text_mask(std::string_view text, int spacing, in
             count++;
         }
     }
-    if (count > 1)
+    if (count > 1) {
         total += spacing * (count - 1);
+    }
     *width = total;
     std::vector<unsigned char> mask(static_cast<size_t>(total) * FONT_HEIGHT, 0);
     int x = 0;
     for (char c : text) {
         const font_glyph* g = font_find(c);
-        if (!g)
+        if (!g) {
             continue;
-        for (int y = 0; y < FONT_HEIGHT; y++)
-            for (int i = 0; i < g->width; i++)
-                if (g->rows[y][i] == '#')
+        }
+        for (int y = 0; y < FONT_HEIGHT; y++) {
+            for (int i = 0; i < g->width; i++) {
+                if (g->rows[y][i] == '#') {
                     mask[static_cast<size_t>(y) * total + x + i] = 1;
+                }
+            }
+        }
         x += g->width + spacing;
     }
     return mask;

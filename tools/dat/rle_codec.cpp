@@ -20,15 +20,17 @@ template <typename Emit> void encode_into(const uint8_t* data, size_t size, int 
     while (i < size) {
         const uint8_t value = data[i];
         size_t length = 1;
-        while (i + length < size && data[i + length] == value)
+        while (i + length < size && data[i + length] == value) {
             length++;
+        }
         i += length;
         for (; length >= longest; length -= longest) {
             emit(static_cast<uint8_t>(mask | (longest - 1)));
             emit(value);
         }
-        if (length == 0)
+        if (length == 0) {
             continue;
+        }
         if (length == 1 && value < mask) {
             emit(value);
         } else {
@@ -70,8 +72,9 @@ rle_result rle_decode(const uint8_t* file, size_t file_size, size_t offset, size
                       std::vector<uint8_t>* out) {
     out->assign(length, 0);
     size_t pos = offset;
-    if (pos >= file_size || file[pos] == 0 || file[pos] > RLE_MAX_HEADER)
+    if (pos >= file_size || file[pos] == 0 || file[pos] > RLE_MAX_HEADER) {
         return {RLE_BAD_HEADER, pos < file_size ? size_t{1} : size_t{0}};
+    }
     const uint8_t mask = rle_mask(file[pos]);
     pos++;
     bool ended = false;
@@ -79,10 +82,11 @@ rle_result rle_decode(const uint8_t* file, size_t file_size, size_t offset, size
     // with a loader that reads into the same variable each time.
     uint8_t b = 0;
     auto read = [&]() {
-        if (pos < file_size)
+        if (pos < file_size) {
             b = file[pos++];
-        else
+        } else {
             ended = true;
+        }
         return b;
     };
     size_t n = 0;
@@ -94,8 +98,9 @@ rle_result rle_decode(const uint8_t* file, size_t file_size, size_t offset, size
             count = static_cast<size_t>(code ^ mask) + 1;
             value = read();
         }
-        for (size_t c = 0; c < count && n < length; c++)
+        for (size_t c = 0; c < count && n < length; c++) {
             (*out)[n++] = value;
+        }
     }
     return {ended ? RLE_ENDED_EARLY : RLE_OK, pos - offset};
 }

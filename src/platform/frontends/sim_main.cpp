@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/main.h"
-#include "png/indexed_png.h"
 #include "platform/machine/machine.h"
+#include "png/indexed_png.h"
 #include "sim_script.h"
 
 namespace {

@@ -39,5 +39,6 @@ bool machine_key_push(uint8_t character, uint8_t scan_code) {
 
 size_t machine_key_count() {
     machine_require_powered();
-    return (g_machine.keyboard.tail + MACHINE_KEY_SLOTS - g_machine.keyboard.head) % MACHINE_KEY_SLOTS;
+    return (g_machine.keyboard.tail + MACHINE_KEY_SLOTS - g_machine.keyboard.head) %
+           MACHINE_KEY_SLOTS;
 }

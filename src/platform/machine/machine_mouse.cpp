@@ -59,7 +59,8 @@ void draw_cursor() {
             }
             // Like a real driver, the whole rectangle is saved, not only
             // the pixels the arrow covers.
-            g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c] = machine_video_get_pixel(x, y);
+            g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c] =
+                machine_video_get_pixel(x, y);
             char shape = ARROW[r][c];
             if (shape != '.') {
                 machine_video_set_pixel(x, y, shape == 'X' ? outline : fill);
@@ -80,7 +81,8 @@ void erase_cursor() {
             int x = g_machine.mouse.cursor_pixel_x + c;
             int y = g_machine.mouse.cursor_pixel_y + r;
             if (on_screen(x, y)) {
-                machine_video_set_pixel(x, y, g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c]);
+                machine_video_set_pixel(x, y,
+                                        g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c]);
             }
         }
     }

@@ -245,7 +245,8 @@ uint8_t pc_inb(uint16_t port) {
         if (!g_machine.config.has_vga) {
             return 0xFF;
         }
-        uint8_t value = g_machine.video.dac[g_machine.video.dac_read_index * 3 + g_machine.video.dac_read_step];
+        uint8_t value =
+            g_machine.video.dac[g_machine.video.dac_read_index * 3 + g_machine.video.dac_read_step];
         if (++g_machine.video.dac_read_step == 3) {
             g_machine.video.dac_read_step = 0;
             ++g_machine.video.dac_read_index;
@@ -279,7 +280,8 @@ void pc_outb(uint16_t port, uint8_t value) {
         // then moves on to the next index by itself (255 wraps to 0).
         g_machine.video.dac_latch[g_machine.video.dac_write_step] = value & 0x3F;
         if (++g_machine.video.dac_write_step == 3) {
-            std::memcpy(&g_machine.video.dac[g_machine.video.dac_write_index * 3], g_machine.video.dac_latch, 3);
+            std::memcpy(&g_machine.video.dac[g_machine.video.dac_write_index * 3],
+                        g_machine.video.dac_latch, 3);
             g_machine.video.dac_write_step = 0;
             ++g_machine.video.dac_write_index;
         }
