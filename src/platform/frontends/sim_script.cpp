@@ -1,59 +1,12 @@
-// Parsing input scripts: key names and scan codes, coordinates and buttons.
+// Parsing input scripts: key names, coordinates and buttons.
 #include "sim_script.h"
+
+#include "platform/machine/machine_keys.h"
 
 #include <cstring>
 #include <sstream>
 
 namespace {
-
-struct named_key {
-    const char* name;
-    uint8_t character;
-    uint8_t scan_code;
-};
-
-// Keys by name, as the BIOS keyboard handler puts them into the type-ahead
-// buffer: extended keys have character 0 and announce themselves by their
-// scan code.
-const named_key NAMED_KEYS[] = {
-    {"SPACE", 0x20, 0x39}, {"ESC", 0x1B, 0x01}, {"ENTER", 0x0D, 0x1C}, {"BACKSPACE", 0x08, 0x0E},
-    {"TAB", 0x09, 0x0F},   {"F1", 0, 0x3B},     {"F2", 0, 0x3C},       {"F3", 0, 0x3D},
-    {"F4", 0, 0x3E},       {"F5", 0, 0x3F},     {"F6", 0, 0x40},       {"F7", 0, 0x41},
-    {"F8", 0, 0x42},       {"F9", 0, 0x43},     {"F10", 0, 0x44},      {"F11", 0, 0x85},
-    {"F12", 0, 0x86},      {"UP", 0, 0x48},     {"DOWN", 0, 0x50},     {"LEFT", 0, 0x4B},
-    {"RIGHT", 0, 0x4D},    {"HOME", 0, 0x47},   {"END", 0, 0x4F},      {"PGUP", 0, 0x49},
-    {"PGDN", 0, 0x51},     {"INS", 0, 0x52},    {"DEL", 0, 0x53},
-};
-
-// Scan codes of the printable characters on a US keyboard: each string
-// lists the characters of one physical key row, unshifted then shifted, in
-// scan code order from the first code.
-struct key_row {
-    uint8_t first_scan_code;
-    const char* plain;
-    const char* shifted;
-};
-const key_row KEY_ROWS[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
-
-uint8_t scan_code_of(char c) {
-    for (const key_row& row : KEY_ROWS) {
-        const char* at = std::strchr(row.plain, c);
-        const char* base = row.plain;
-        if (at == nullptr) {
-            at = std::strchr(row.shifted, c);
-            base = row.shifted;
-        }
-        if (at != nullptr && c != '\0') {
-            return static_cast<uint8_t>(row.first_scan_code + (at - base));
-        }
-    }
-    return 0;
-}
 
 bool parse_number(const std::string& word, long low, long high, long* value) {
     if (word.empty() || word.size() > 9) {
@@ -101,15 +54,11 @@ bool parse_point(const std::string& x_word, const std::string& y_word, sim_input
 bool parse_key(const std::string& word, sim_input* input, std::string* why) {
     if (word.size() == 1 && word[0] > 0x20 && word[0] < 0x7F) {
         input->character = static_cast<uint8_t>(word[0]);
-        input->scan_code = scan_code_of(word[0]);
+        input->scan_code = machine_scan_code_of(word[0]);
         return true;
     }
-    for (const named_key& key : NAMED_KEYS) {
-        if (word == key.name) {
-            input->character = key.character;
-            input->scan_code = key.scan_code;
-            return true;
-        }
+    if (machine_named_key(word.c_str(), &input->character, &input->scan_code)) {
+        return true;
     }
     *why = "unknown key '" + word + "'";
     return false;

@@ -4,60 +4,65 @@
 // keys (0, scan), and F11/F12 as the enhanced keyboard's 85h/86h.
 #include "window_keys.h"
 
+#include "platform/machine/machine_keys.h"
+
 namespace {
+
+// The US character of each typing key that is not a letter or a digit, by
+// its position; the PC's scan code follows from the character.
+char punctuation_of(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_MINUS:
+        return '-';
+    case SDL_SCANCODE_EQUALS:
+        return '=';
+    case SDL_SCANCODE_LEFTBRACKET:
+        return '[';
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return ']';
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH:
+        return '\\';
+    case SDL_SCANCODE_SEMICOLON:
+        return ';';
+    case SDL_SCANCODE_APOSTROPHE:
+        return '\'';
+    case SDL_SCANCODE_GRAVE:
+        return '`';
+    case SDL_SCANCODE_COMMA:
+        return ',';
+    case SDL_SCANCODE_PERIOD:
+        return '.';
+    case SDL_SCANCODE_SLASH:
+    case SDL_SCANCODE_KP_DIVIDE:
+        return '/';
+    default:
+        return '\0';
+    }
+}
 
 // Scan codes of the typing keys, by their position.
 uint8_t typing_scan_code(SDL_Scancode scancode) {
-    // Letters A..Z in SDL's order, as the PC keyboard numbers them row by row.
-    static const uint8_t letters[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-    };
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        return letters[scancode - SDL_SCANCODE_A];
+        return machine_scan_code_of(static_cast<char>('a' + (scancode - SDL_SCANCODE_A)));
     }
-    // 1..9 then 0: the top row from 02h.
+    // SDL numbers the top row 1..9 then 0.
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-        return static_cast<uint8_t>(0x02 + (scancode - SDL_SCANCODE_1));
+        return machine_scan_code_of("1234567890"[scancode - SDL_SCANCODE_1]);
     }
     switch (scancode) {
     case SDL_SCANCODE_SPACE:
-        return 0x39;
-    case SDL_SCANCODE_MINUS:
-        return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-        return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0x1B;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH:
-        return 0x2B;
-    case SDL_SCANCODE_SEMICOLON:
-        return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0x28;
-    case SDL_SCANCODE_GRAVE:
-        return 0x29;
-    case SDL_SCANCODE_COMMA:
-        return 0x33;
-    case SDL_SCANCODE_PERIOD:
-        return 0x34;
-    case SDL_SCANCODE_SLASH:
-        return 0x35;
+        return SCAN_SPACE;
     case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0x56;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0x35;
+        return 0x56; // the extra key of the 102-key layout
     case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x37;
+        return SCAN_KEYPAD_MULTIPLY;
     case SDL_SCANCODE_KP_MINUS:
-        return 0x4A;
+        return SCAN_KEYPAD_MINUS;
     case SDL_SCANCODE_KP_PLUS:
-        return 0x4E;
+        return SCAN_KEYPAD_PLUS;
     default:
-        return 0;
+        return machine_scan_code_of(punctuation_of(scancode));
     }
 }
 
@@ -66,27 +71,27 @@ uint8_t typing_scan_code(SDL_Scancode scancode) {
 uint8_t keypad_scan_code(SDL_Scancode scancode) {
     switch (scancode) {
     case SDL_SCANCODE_KP_7:
-        return 0x47;
+        return SCAN_HOME;
     case SDL_SCANCODE_KP_8:
-        return 0x48;
+        return SCAN_UP;
     case SDL_SCANCODE_KP_9:
-        return 0x49;
+        return SCAN_PGUP;
     case SDL_SCANCODE_KP_4:
-        return 0x4B;
+        return SCAN_LEFT;
     case SDL_SCANCODE_KP_5:
-        return 0x4C;
+        return SCAN_KEYPAD_5;
     case SDL_SCANCODE_KP_6:
-        return 0x4D;
+        return SCAN_RIGHT;
     case SDL_SCANCODE_KP_1:
-        return 0x4F;
+        return SCAN_END;
     case SDL_SCANCODE_KP_2:
-        return 0x50;
+        return SCAN_DOWN;
     case SDL_SCANCODE_KP_3:
-        return 0x51;
+        return SCAN_PGDN;
     case SDL_SCANCODE_KP_0:
-        return 0x52;
+        return SCAN_INS;
     case SDL_SCANCODE_KP_PERIOD:
-        return 0x53;
+        return SCAN_DEL;
     default:
         return 0;
     }
@@ -96,25 +101,25 @@ uint8_t keypad_scan_code(SDL_Scancode scancode) {
 uint8_t cursor_scan_code(SDL_Scancode scancode) {
     switch (scancode) {
     case SDL_SCANCODE_UP:
-        return 0x48;
+        return SCAN_UP;
     case SDL_SCANCODE_DOWN:
-        return 0x50;
+        return SCAN_DOWN;
     case SDL_SCANCODE_LEFT:
-        return 0x4B;
+        return SCAN_LEFT;
     case SDL_SCANCODE_RIGHT:
-        return 0x4D;
+        return SCAN_RIGHT;
     case SDL_SCANCODE_HOME:
-        return 0x47;
+        return SCAN_HOME;
     case SDL_SCANCODE_END:
-        return 0x4F;
+        return SCAN_END;
     case SDL_SCANCODE_PAGEUP:
-        return 0x49;
+        return SCAN_PGUP;
     case SDL_SCANCODE_PAGEDOWN:
-        return 0x51;
+        return SCAN_PGDN;
     case SDL_SCANCODE_INSERT:
-        return 0x52;
+        return SCAN_INS;
     case SDL_SCANCODE_DELETE:
-        return 0x53;
+        return SCAN_DEL;
     default:
         return 0;
     }
@@ -129,7 +134,7 @@ uint8_t function_scan_code(SDL_Scancode scancode, uint16_t modifiers) {
         int base = (modifiers & KMOD_ALT)     ? 0x68
                    : (modifiers & KMOD_CTRL)  ? 0x5E
                    : (modifiers & KMOD_SHIFT) ? 0x54
-                                              : 0x3B;
+                                              : SCAN_F1;
         return static_cast<uint8_t>(base + n);
     }
     if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12) {
@@ -137,7 +142,7 @@ uint8_t function_scan_code(SDL_Scancode scancode, uint16_t modifiers) {
         int base = (modifiers & KMOD_ALT)     ? 0x8B
                    : (modifiers & KMOD_CTRL)  ? 0x89
                    : (modifiers & KMOD_SHIFT) ? 0x87
-                                              : 0x85;
+                                              : SCAN_F11;
         return static_cast<uint8_t>(base + n);
     }
     return 0;
@@ -159,14 +164,14 @@ window_key_kind window_key_from_press(SDL_Scancode scancode, uint16_t modifiers,
     switch (scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        return push(key, ctrl ? 10 : 13, 0x1C);
+        return push(key, ctrl ? 10 : 13, SCAN_ENTER);
     case SDL_SCANCODE_ESCAPE:
-        return push(key, 27, 0x01);
+        return push(key, 27, SCAN_ESC);
     case SDL_SCANCODE_BACKSPACE:
-        return push(key, ctrl ? 127 : 8, 0x0E);
+        return push(key, ctrl ? 127 : 8, SCAN_BACKSPACE);
     case SDL_SCANCODE_TAB:
         // Shift+TAB is the back-tab, an extended key.
-        return push(key, shift ? 0 : 9, 0x0F);
+        return push(key, shift ? 0 : 9, SCAN_TAB);
     default:
         break;
     }
@@ -184,7 +189,7 @@ window_key_kind window_key_from_press(SDL_Scancode scancode, uint16_t modifiers,
             key->scan_code = scan;
             return WINDOW_KEY_TEXT;
         }
-        if (scan == 0x4C) {
+        if (scan == SCAN_KEYPAD_5) {
             return WINDOW_KEY_NONE;
         }
         return push(key, 0, scan);
