@@ -11,17 +11,11 @@ build=$(cd "${1:-$here/../../build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One library record: the 81 digits as nibbles, two to a byte, row by row,
-# and an unused low nibble in the last byte.
-digits="$(tr -d '\n' <"$here/puzzle.txt")0"
-record=""
-for ((i = 0; i < 82; i += 2)); do
-    record+=$(printf '\\%03o' $((${digits:i:1} * 16 + ${digits:i+1:1})))
-done
+"$build/ninegrid-lev" pack "$here/puzzle.txt" "$work/one.lev"
 
 for mode in vga cga; do
     mkdir "$work/$mode"
-    printf "$record" >"$work/$mode/ninegrid.lev"
+    cp "$work/one.lev" "$work/$mode/ninegrid.lev"
     cp "$build/ninegrid.dat" "$work/$mode/"
     arguments=()
     [ "$mode" = cga ] && arguments=(-- /cga)

@@ -25,19 +25,19 @@ int solution(int row, int column) {
     return (row * 3 + row / 3 + column) % 9 + 1;
 }
 
+// The library holds one record: the solution with the centre cell empty,
+// packed by the puzzle library tool.
 void write_library(const temp_dir& dir) {
-    std::vector<uint8_t> nibbles;
+    std::string text;
     for (int row = 0; row < 9; ++row) {
         for (int column = 0; column < 9; ++column) {
-            nibbles.push_back(row == 4 && column == 4 ? 0 : solution(row, column));
+            text += static_cast<char>('0' + (row == 4 && column == 4 ? 0 : solution(row, column)));
         }
     }
-    nibbles.push_back(0);
-    std::vector<uint8_t> record;
-    for (size_t i = 0; i < nibbles.size(); i += 2) {
-        record.push_back(static_cast<uint8_t>(nibbles[i] << 4 | nibbles[i + 1]));
-    }
-    write_bytes(dir.file("ninegrid.lev"), record);
+    std::ofstream(dir.file("one.txt")) << text << '\n';
+    std::string command = std::string(NINEGRID_LEV_TOOL) + " pack '" + dir.file("one.txt") + "' '" +
+                          dir.file("ninegrid.lev") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // A picture data file: the background is colour 100 all over; the

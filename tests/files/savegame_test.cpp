@@ -147,12 +147,20 @@ bool save_fails_without_write_rights(const char* path) {
         if (setgid(65534) != 0 || setuid(65534) != 0) {
             _exit(2);
         }
+        // The save must fail for want of write rights, not because the
+        // unprivileged user cannot even reach the directory.
+        std::string directory = std::filesystem::path(path).parent_path().string();
+        if (access(directory.c_str(), X_OK) != 0 || access(path, R_OK) != 0) {
+            _exit(3);
+        }
         _exit(save_game(&board, path) != 0 ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) {
         return false;
     }
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << "the unprivileged user cannot reach " << path;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

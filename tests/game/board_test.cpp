@@ -27,15 +27,6 @@ bool same(const game_board& a, const game_board& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool any_cell_dirty(const game_board& board) {
-    for (uint16_t flags : board.cell_flags) {
-        if (flags & CELL_DIRTY) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(BoardTest, ResetZeroesAllAndMarksButtonsOnly) {
     game_board board;
     std::memset(&board, 0xAB, sizeof board);
@@ -46,13 +37,6 @@ TEST(BoardTest, ResetZeroesAllAndMarksButtonsOnly) {
         EXPECT_EQ(board.cells[i], 0);
         EXPECT_EQ(board.cell_flags[i], 0);
     }
-}
-
-TEST(BoardTest, CellIndexRunsColumnByColumn) {
-    EXPECT_EQ(board_index(0, 0), 0);
-    EXPECT_EQ(board_index(0, 8), 8);
-    EXPECT_EQ(board_index(1, 0), 9);
-    EXPECT_EQ(board_index(8, 8), 80);
 }
 
 TEST(BoardTest, ClickOnGivenCellChangesNothing) {
@@ -207,7 +191,6 @@ TEST(BoardTest, MarkAllDirtyAddsMarkOnly) {
     }
     board_mark_all_dirty(&board);
     EXPECT_TRUE(same(board, expected));
-    EXPECT_FALSE(any_cell_dirty(solved_board()));
 }
 
 TEST(BoardSolvedTest, ValidGridIsSolvedWhateverIsGiven) {

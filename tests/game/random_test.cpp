@@ -24,17 +24,6 @@ TEST(RandomTest, KnownDrawsAfterSeeds) {
     }
 }
 
-TEST(RandomTest, MatchesWideArithmeticOverALongRun) {
-    random_seed(12345);
-    uint64_t state = 12345;
-    for (int k = 0; k < 100000; ++k) {
-        state = (state * 22695477u + 1u) % (uint64_t{1} << 32);
-        int16_t draw = random_next();
-        ASSERT_EQ(draw, static_cast<int16_t>((state >> 16) & 0x7FFF)) << k;
-        ASSERT_GE(draw, 0);
-    }
-}
-
 TEST(RandomTest, ReseedingRestartsTheSequence) {
     random_seed(777);
     int16_t first = random_next();

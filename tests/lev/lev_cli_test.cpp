@@ -42,7 +42,7 @@ class LevCli : public ::testing::Test {
     std::string path(const std::string& name) { return "'" + dir.file(name) + "'"; }
     int entries() {
         int n = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) {
             ++n;
         }
         return n;

@@ -156,7 +156,7 @@ TEST(LevFiles, FailedWriteLeavesNothing) {
     std::string error;
     EXPECT_FALSE(lev::write_file_atomically(dir.file("missing/out.lev"), "abc", &error));
     EXPECT_NE(error.find("missing/out.lev"), std::string::npos) << error;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
 TEST(LevFiles, WriteReplacesWholeFileAndLeavesNoTemporary) {
@@ -167,7 +167,7 @@ TEST(LevFiles, WriteReplacesWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(lev::write_file_atomically(path, "short\n", &error)) << error;
     EXPECT_EQ(read_file(path), "short\n");
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "grid.h"
+#include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,21 +12,8 @@
 
 namespace lev_test {
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class scratch_dir {
-  public:
-    scratch_dir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lev_test.XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~scratch_dir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// A fresh directory, removed with everything in it when the object goes.
+using scratch_dir = temp_dir;
 
 inline void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the game in a real X window.
 #
-# Usage: run.sh NINEGRID NINEGRID-SIM WINDOW-CLOSE WINDOW-COMPARE
+# Usage: run.sh NINEGRID NINEGRID-SIM WINDOW-CLOSE WINDOW-COMPARE NINEGRID-LEV
 #
 # Starts the game under its own Xvfb server, clicks and types with xdotool,
 # captures the window with xwd and checks every capture against the screen
@@ -19,6 +19,7 @@ game=$1
 sim=$2
 close_window=$3
 compare=$4
+lev=$5
 
 # Under AddressSanitizer the leak check would report what SDL's video
 # drivers leave behind in libdbus and Mesa (some of it in libraries already
@@ -41,15 +42,11 @@ fail() {
 }
 
 # --- The fixture: one puzzle, its givens placed symmetrically -------------
-# An 81-digit puzzle text, row by row, packed two cells to a byte.
 puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
 [[ $puzzle == "$(rev <<<"$puzzle")" ]] || fail "the fixture puzzle is not symmetric"
-hex=""
-padded=${puzzle}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
 lib=$work/one.lev
-printf "$hex" >"$lib"
-[[ $(stat -c %s "$lib") == 41 ]] || fail "the fixture library is not one record"
+echo "$puzzle" >"$work/one.txt"
+"$lev" pack "$work/one.txt" "$lib" || fail "ninegrid-lev cannot pack the fixture"
 
 # --- Without a display the game says so and ends with status 0 ------------
 status=0
