@@ -65,25 +65,25 @@ void show_congratulation(video_surface* surface, int16_t options, char* path_buf
     video_end_draw(surface);
 }
 
-} // namespace
-
-int game_loop(int16_t options, game_board* board, char* path_buffer, int16_t directory_length,
-              const char* library_path) {
+// Chooses the adapter, checks for the mouse, opens the screen, paints the
+// background and the whole board. Null (its error line written) when there
+// is no mouse or no video mode; *options gets OPT_CGA without a VGA.
+video_surface* open_screen(int16_t* options, game_board* board, char* path_buffer,
+                           int16_t directory_length) {
     if (!vga_present()) {
-        options = static_cast<int16_t>(options | OPT_CGA);
+        *options = static_cast<int16_t>(*options | OPT_CGA);
     }
     if (mouse_reset() == 0) {
         text_write_line(TEXT_ERROR_NO_MOUSE);
-        return 0;
+        return nullptr;
     }
-    uint16_t mode = (options & OPT_CGA) ? MODE_CGA_4 : MODE_VGA_256;
-    uint16_t surface_flags = (options & OPT_NO_DOUBLE_BUFFER) ? 0 : SURFACE_DOUBLE_BUFFER;
+    uint16_t mode = (*options & OPT_CGA) ? MODE_CGA_4 : MODE_VGA_256;
+    uint16_t surface_flags = (*options & OPT_NO_DOUBLE_BUFFER) ? 0 : SURFACE_DOUBLE_BUFFER;
     video_surface* surface = video_open(mode, surface_flags);
     if (surface == nullptr) {
         text_write_line(TEXT_ERROR_VIDEO_MODE);
-        return 0;
+        return nullptr;
     }
-
     // The cursor is still hidden from the reset, so the background can go
     // straight into video memory when there is no buffer.
     if (mode == MODE_CGA_4) {
@@ -93,6 +93,28 @@ int game_loop(int16_t options, game_board* board, char* path_buffer, int16_t dir
     }
     mouse_show();
     draw_board(surface, board);
+    return surface;
+}
+
+// The win sequence: the congratulation until a key or a click (consumed,
+// ESC included), then a new puzzle. An unreadable library leaves the solved
+// board, with nothing marked.
+void play_win(video_surface* surface, int16_t options, game_board* board, char* path_buffer,
+              int16_t directory_length, const char* library_path) {
+    show_congratulation(surface, options, path_buffer, directory_length);
+    wait_for_input();
+    load_random_puzzle(board, library_path);
+    draw_board(surface, board);
+}
+
+} // namespace
+
+int game_loop(int16_t options, game_board* board, char* path_buffer, int16_t directory_length,
+              const char* library_path) {
+    video_surface* surface = open_screen(&options, board, path_buffer, directory_length);
+    if (surface == nullptr) {
+        return 0;
+    }
     key_flush();
 
     bool quit = false;
@@ -118,15 +140,9 @@ int game_loop(int16_t options, game_board* board, char* path_buffer, int16_t dir
             continue;
         }
         draw_board(surface, board);
-        if (!board_is_solved(board)) {
-            continue;
+        if (board_is_solved(board)) {
+            play_win(surface, options, board, path_buffer, directory_length, library_path);
         }
-        show_congratulation(surface, options, path_buffer, directory_length);
-        // The key or click that ends the wait is consumed, ESC included.
-        wait_for_input();
-        // Unreadable library: the solved board stays and nothing is marked.
-        load_random_puzzle(board, library_path);
-        draw_board(surface, board);
     }
 
     mouse_hide();

@@ -22,8 +22,9 @@ bool read_byte(FILE* file, uint8_t* byte) {
     return true;
 }
 
-// rle_load, answering whether it wrote the output (then all length bytes).
-bool rle_decode(const char* path, uint8_t* output, int32_t offset, int32_t length) {
+} // namespace
+
+bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length) {
     if (length <= 0) {
         return false;
     }
@@ -62,8 +63,6 @@ bool rle_decode(const char* path, uint8_t* output, int32_t offset, int32_t lengt
     return true;
 }
 
-} // namespace
-
 void draw_shaded_bitmap(video_surface* surface, const uint8_t* bitmap, int16_t x, int16_t y,
                         int16_t width, int16_t height, int16_t base, int16_t transparent,
                         int16_t cap) {
@@ -90,10 +89,6 @@ void draw_shaded_bitmap(video_surface* surface, const uint8_t* bitmap, int16_t x
     }
 }
 
-void rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length) {
-    rle_decode(path, output, offset, length);
-}
-
 void draw_picture_file(video_surface* surface, const char* path, int32_t offset, int16_t x,
                        int16_t y, int16_t width, int16_t height, int16_t base, int16_t transparent,
                        int16_t cap) {
@@ -107,7 +102,7 @@ void draw_picture_file(video_surface* surface, const char* path, int32_t offset,
     }
     // An unopened file or a bad header leaves the buffer uninitialised, and
     // that must not reach the screen.
-    if (rle_decode(path, buffer, offset, size)) {
+    if (rle_load(path, buffer, offset, size)) {
         draw_shaded_bitmap(surface, buffer, x, y, width, height, base, transparent, cap);
     }
     free(buffer);

@@ -23,8 +23,9 @@ void draw_shaded_bitmap(video_surface* surface, const uint8_t* bitmap, int16_t x
 // Decodes length bytes (1..65535) of the stream at offset (0 or less: the
 // start) of the file at path into output. A stream that ends early fills the
 // rest with its last byte. The output is untouched when the file cannot be
-// opened, the header byte is missing or not 1..7, or no code follows it.
-void rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length);
+// opened, the header byte is missing or not 1..7, or no code follows it;
+// the answer says whether the output was written (then all length bytes).
+bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length);
 
 // Congratulation picture: decodes width x height shades (1..32767 in all)
 // from the stream at offset into a temporary buffer and draws them as

@@ -36,12 +36,9 @@ void count_idle(void* context, machine_activity /*since*/) {
 
 void swallow(void*, const char*, size_t) {}
 
+// The time of day as the machine keeps it, without moving the clock on.
 uint32_t clock_hundredths() {
-    pc_regs regs{};
-    regs.ax = 0x2C00;
-    pc_int21(&regs);
-    return ((pc_high(regs.cx) * 60u + pc_low(regs.cx)) * 60u + pc_high(regs.dx)) * 100u +
-           pc_low(regs.dx);
+    return machine_clock_now();
 }
 
 class Commands : public testing::Test {

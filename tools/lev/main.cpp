@@ -133,12 +133,34 @@ int cmd_unpack(int argc, char** argv) {
     return 0;
 }
 
-// check (with_rate or not) and rate (only_rate) share the walk.
-int cmd_check(int argc, char** argv, bool only_rate) {
-    bool with_rate = only_rate;
+// `check` tells proper puzzles from broken ones (and rates them with
+// --rate); `rate` rates every proper puzzle.
+enum class check_mode { check, rate };
+
+// One puzzle's line of the report, counting it into t.
+std::string check_line(const grid& puzzle, check_mode mode, bool with_rate, tally* t) {
+    std::string rule;
+    const verdict v = judge(puzzle, &rule, nullptr);
+    ++t->counts[static_cast<int>(v)];
+    if (v != verdict::proper) {
+        return describe(v, rule) + (mode == check_mode::rate ? ", not rated\n" : "\n");
+    }
+    if (!with_rate) {
+        return "proper\n";
+    }
+    const rating r = rate(puzzle);
+    ++t->levels[static_cast<int>(r.lvl)];
+    if (mode == check_mode::rate) {
+        return std::string(level_name(r.lvl)) + " (" + technique_name(r.hardest) + ")\n";
+    }
+    return std::string("proper, ") + level_name(r.lvl) + "\n";
+}
+
+int cmd_check(int argc, char** argv, check_mode mode) {
+    bool with_rate = mode == check_mode::rate;
     const char* path = nullptr;
     for (int i = 0; i < argc; ++i) {
-        if (!only_rate && std::strcmp(argv[i], "--rate") == 0) {
+        if (mode == check_mode::check && std::strcmp(argv[i], "--rate") == 0) {
             with_rate = true;
         } else if (path == nullptr && argv[i][0] != '-') {
             path = argv[i];
@@ -157,31 +179,8 @@ int cmd_check(int argc, char** argv, bool only_rate) {
     tally t;
     std::string out;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        std::string rule;
-        const verdict v = judge(puzzles[i], &rule, nullptr);
-        ++t.counts[static_cast<int>(v)];
-        out += "puzzle ";
-        out += std::to_string(i + 1);
-        out += ": ";
-        if (only_rate && v != verdict::proper) {
-            out += describe(v, rule) + ", not rated\n";
-        } else if (only_rate) {
-            const rating r = rate(puzzles[i]);
-            ++t.levels[static_cast<int>(r.lvl)];
-            out += std::string(level_name(r.lvl)) + " (" + technique_name(r.hardest) + ")\n";
-        } else if (v == verdict::proper) {
-            out += "proper";
-            if (with_rate) {
-                const rating r = rate(puzzles[i]);
-                ++t.levels[static_cast<int>(r.lvl)];
-                out += ", ";
-                out += level_name(r.lvl);
-            }
-            out += '\n';
-        } else {
-            out += describe(v, rule);
-            out += '\n';
-        }
+        out +=
+            "puzzle " + std::to_string(i + 1) + ": " + check_line(puzzles[i], mode, with_rate, &t);
         if (out.size() > 60000) {
             put(out);
             out.clear();
@@ -232,85 +231,106 @@ bool parse_number(const char* s, unsigned long long max, unsigned long long* out
     return true;
 }
 
-int cmd_generate(int argc, char** argv) {
-    unsigned long long count = 0, seed = 0;
-    bool have_count = false, have_seed = false;
+struct generate_options {
+    unsigned long long count = 0;
+    unsigned long long seed = 0;
+    bool have_seed = false;
     level want_level = level::easy;
-    const level* want = nullptr;
+    const level* want = nullptr; // null: any difficulty
     const char* out_path = nullptr;
+};
+
+// Answers 0 when the arguments are good, else the exit status to end with.
+int parse_generate(int argc, char** argv, generate_options* o) {
+    bool have_count = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (std::strcmp(a, "--difficulty") == 0 && value != nullptr) {
             if (std::strcmp(value, "any") == 0) {
-                want = nullptr;
-            } else if (parse_level(value, &want_level)) {
-                want = &want_level;
+                o->want = nullptr;
+            } else if (parse_level(value, &o->want_level)) {
+                o->want = &o->want_level;
             } else {
                 return fail(std::string("unknown difficulty: ") + value);
             }
             ++i;
         } else if (std::strcmp(a, "--seed") == 0 && value != nullptr) {
-            if (!parse_number(value, ~0ull, &seed)) {
+            if (!parse_number(value, ~0ull, &o->seed)) {
                 return fail(std::string("bad seed: ") + value);
             }
-            have_seed = true;
+            o->have_seed = true;
             ++i;
         } else if (std::strcmp(a, "-o") == 0 && value != nullptr) {
-            out_path = value;
+            o->out_path = value;
             ++i;
-        } else if (!have_count && parse_number(a, 100000000ull, &count) && count > 0) {
+        } else if (!have_count && parse_number(a, 100000000ull, &o->count) && o->count > 0) {
             have_count = true;
         } else {
             return usage();
         }
     }
-    if (!have_count) {
-        return usage();
-    }
-    if (!have_seed) {
-        seed = static_cast<unsigned long long>(
-            std::chrono::system_clock::now().time_since_epoch().count());
-        std::fprintf(stderr, "ninegrid-lev: seed %llu\n", seed);
-    }
-    prng rng(seed);
-    const bool progress = isatty(2) != 0;
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
+    return have_count ? 0 : usage();
+}
+
+// A progress line on a terminal, for runs that take more than a second.
+struct progress_line {
+    bool enabled = isatty(2) != 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last = start;
     bool shown = false;
-    long tries = 0;
-    std::vector<grid> puzzles;
-    std::string streamed;
-    for (unsigned long long i = 0; i < count; ++i) {
-        const grid g = generate_puzzle(&rng, want, nullptr, &tries);
-        if (out_path == nullptr) {
-            streamed += format_line(g) + '\n';
-            if (streamed.size() > 60000) {
-                put(streamed);
-                streamed.clear();
-            }
-        } else {
-            puzzles.push_back(g);
-        }
+
+    void update(unsigned long long done, unsigned long long count, long tries) {
         const auto now = std::chrono::steady_clock::now();
-        if (progress && now - start > std::chrono::seconds(1) &&
+        if (enabled && now - start > std::chrono::seconds(1) &&
             now - last > std::chrono::milliseconds(250)) {
             last = now;
             shown = true;
-            std::fprintf(stderr, "\rgenerated %llu of %llu (%ld grids tried)", i + 1, count, tries);
+            std::fprintf(stderr, "\rgenerated %llu of %llu (%ld grids tried)", done, count, tries);
         }
     }
-    if (shown) {
-        std::fprintf(stderr, "\r%60s\r", "");
+    ~progress_line() {
+        if (shown) {
+            std::fprintf(stderr, "\r%60s\r", "");
+        }
     }
-    if (out_path == nullptr) {
+};
+
+int cmd_generate(int argc, char** argv) {
+    generate_options o;
+    if (int status = parse_generate(argc, argv, &o); status != 0) {
+        return status;
+    }
+    if (!o.have_seed) {
+        o.seed = static_cast<unsigned long long>(
+            std::chrono::system_clock::now().time_since_epoch().count());
+        std::fprintf(stderr, "ninegrid-lev: seed %llu\n", o.seed);
+    }
+    prng rng(o.seed);
+    long tries = 0;
+    std::vector<grid> puzzles;
+    std::string streamed;
+    {
+        progress_line progress;
+        for (unsigned long long i = 0; i < o.count; ++i) {
+            const grid g = generate_puzzle(&rng, o.want, nullptr, &tries);
+            if (o.out_path != nullptr) {
+                puzzles.push_back(g);
+            } else if ((streamed += format_line(g) + '\n').size() > 60000) {
+                put(streamed);
+                streamed.clear();
+            }
+            progress.update(i + 1, o.count, tries);
+        }
+    }
+    if (o.out_path == nullptr) {
         put(streamed);
         return 0;
     }
     std::string error;
     const std::string bytes =
-        is_library_path(out_path) ? library_bytes(puzzles) : text_lines(puzzles);
-    if (!write_file_atomically(out_path, bytes, &error)) {
+        is_library_path(o.out_path) ? library_bytes(puzzles) : text_lines(puzzles);
+    if (!write_file_atomically(o.out_path, bytes, &error)) {
         return fail(error);
     }
     return 0;
@@ -335,9 +355,9 @@ int main(int argc, char** argv) {
     } else if (cmd == "unpack") {
         status = cmd_unpack(argc, argv);
     } else if (cmd == "check") {
-        status = cmd_check(argc, argv, false);
+        status = cmd_check(argc, argv, check_mode::check);
     } else if (cmd == "rate") {
-        status = cmd_check(argc, argv, true);
+        status = cmd_check(argc, argv, check_mode::rate);
     } else if (cmd == "solve") {
         status = cmd_solve(argc, argv);
     } else if (cmd == "generate") {
