@@ -13,7 +13,7 @@
 
 struct game_board;
 
-// Game loop, for a button release: button is 0 (none), BUTTON_LEFT or
+// A button release: button is 0 (none), BUTTON_LEFT or
 // BUTTON_RIGHT; x, y are screen pixels (x already halved from the mouse
 // driver's 0..639). A left click on a digit button selects that digit; a
 // left click on a cell puts the selected digit in, a right click erases its
@@ -22,7 +22,7 @@ struct game_board;
 // digit button included).
 int16_t handle_click(game_board* board, int16_t button, int16_t x, int16_t y);
 
-// Game loop, for a key code (KEY_NONE included): SPACE and 1..9 select, C
+// A key code (KEY_NONE included): SPACE and 1..9 select, C
 // clears, N loads a new puzzle from library_path, F1 shows the help box and
 // waits for a key or click (which is consumed), F5 saves and F7 loads
 // "ninegrid.sav" in the program's directory. For F5/F7 the file name is put

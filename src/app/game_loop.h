@@ -11,7 +11,7 @@
 
 struct game_board;
 
-// ninegrid_main, once the first puzzle is in board: options are the OPT_*
+// Plays from the first puzzle in board to the end: options are the OPT_*
 // flags of the command line; path_buffer (PATH_BUFFER_SIZE characters)
 // starts with the program's directory of directory_length characters, and
 // its file-name part is overwritten for the data files; library_path stays

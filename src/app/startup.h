@@ -12,7 +12,7 @@ constexpr int16_t OPT_NO_DOUBLE_BUFFER = 1; // "/nodbuf"
 constexpr int16_t OPT_CGA = 2;              // "/cga" (the game loop also sets it without VGA)
 constexpr int16_t OPT_LEVEL_FILE = 4;       // a puzzle library path was given
 
-// The main routine: reads arguments 1..argc-1. "/nodbuf" and "/cga" (exact
+// Reads arguments 1..argc-1. "/nodbuf" and "/cga" (exact
 // case; each may repeat) set their flags; one other argument is the puzzle
 // library path, whose pointer is stored in *library_path (left alone when
 // there is none). Answers the flags (0..7), or -1 for a second path or any
@@ -21,11 +21,11 @@ constexpr int16_t OPT_LEVEL_FILE = 4;       // a puzzle library path was given
 // absolute path, not an option.
 int16_t parse_options(int16_t argc, const char* const* argv, const char** library_path);
 
-// The main routine, for the random seed: seconds since local midnight
+// The random seed: seconds since local midnight
 // (0..86399) from the DOS time of day; hundredths are dropped.
 uint32_t time_seed();
 
-// The main routine: writes the directory of the running program, with its
+// Writes the directory of the running program, with its
 // trailing separator, into buffer (PATH_BUFFER_SIZE characters) as a
 // zero-terminated text and answers its length (0..PATH_BUFFER_SIZE-1). The
 // program path comes from the DOS environment block; without one, or

@@ -9,10 +9,10 @@ extern const char TEXT_USAGE[];
 // Normal end after ESC, written as a line (status 0). Ends with its own
 // newline as well.
 extern const char TEXT_EXIT_BANNER[];
-// Start-up, the puzzle library cannot be loaded: a format for
+// The puzzle library cannot be loaded: a format for
 // text_write_formatted with the library path for %s (status 1).
 extern const char TEXT_ERROR_LEVEL_DATA[];
-// Game loop, written as lines (status 0): no mouse driver; the video mode
+// Written as lines (status 0): no mouse driver; the video mode
 // cannot be opened.
 extern const char TEXT_ERROR_NO_MOUSE[];
 extern const char TEXT_ERROR_VIDEO_MODE[];

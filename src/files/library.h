@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 
-// Start-up, the N key and after a win: draws a record at random (first
+// Draws a record at random (first
 // random draw), resets the board, lays the record in as stored or turned by
 // 180 degrees (second draw) and answers 0. On failure the board is left as
 // it was and the answer is nonzero:

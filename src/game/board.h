@@ -54,6 +54,6 @@ int16_t board_put_digit(game_board* board, int16_t column, int16_t row);
 // a given cell, left exactly as it was, else 1 with the cell marked.
 int16_t board_erase_or_note(game_board* board, int16_t column, int16_t row);
 
-// Game loop, after each change: 1 when every row, column and box holds the
+// 1 when every row, column and box holds the
 // digits 1..9 once each, else 0. Flags are not looked at; changes nothing.
 int16_t board_is_solved(const game_board* board);

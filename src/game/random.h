@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Start-up, once: the state becomes seed (upper half zero).
+// The state becomes seed (upper half zero).
 void random_seed(uint16_t seed);
 
 // Puzzle loads, two per load (record, then direction): advances the state

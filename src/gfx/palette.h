@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-// Start-up palette: waits for one vertical retrace, then programs count
+// Waits for one vertical retrace, then programs count
 // colours from first with the triples (3 x count bytes), stopping after
 // colour 255. Count 0 still waits for the retrace.
 void set_palette(const uint8_t* triples, int16_t count, int16_t first);
 
-// Start-up palette from the picture data file: reads count triples at offset
+// From the picture data file: reads count triples at offset
 // (0 or less: the start) and programs colours from first. Only the colours
 // whose three bytes were read are programmed; the rest keep their values. A
 // file that cannot be opened (or no memory) changes nothing and waits for no

@@ -27,7 +27,7 @@ void draw_shaded_bitmap(video_surface* surface, const uint8_t* bitmap, int16_t x
 // the answer says whether the output was written (then all length bytes).
 bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length);
 
-// Congratulation picture: decodes width x height shades (1..32767 in all)
+// Decodes width x height shades (1..32767 in all)
 // from the stream at offset into a temporary buffer and draws them as
 // draw_shaded_bitmap does. Draws nothing when memory runs out or when
 // rle_load would leave the buffer untouched.

@@ -33,20 +33,20 @@ struct video_surface {
     uint16_t mode;      // MODE_VGA_256 or MODE_CGA_4
 };
 
-// Start-up: 1 when the BIOS answers the VGA display combination call, else 0.
+// 1 when the BIOS answers the VGA display combination call, else 0.
 int16_t vga_present();
 
-// Start-up: opens a surface in mode with flags (SURFACE_DOUBLE_BUFFER adds a
+// Opens a surface in mode with flags (SURFACE_DOUBLE_BUFFER adds a
 // zero-filled off-screen buffer) and switches the display into the mode.
 // Null for any other mode, when memory runs out, or when the display does not
 // take the mode; then the video mode is unchanged and nothing stays allocated.
 video_surface* video_open(uint16_t mode, uint16_t flags);
 
-// Shutdown: restores the mode active before video_open and releases the
+// Restores the mode active before video_open and releases the
 // surface and its buffer. The pointer is not used afterwards.
 void video_close(video_surface* surface);
 
-// After drawing into an off-screen buffer: copies it to video memory (the two
+// Copies an off-screen buffer to video memory (the two
 // CGA banks only, not the bytes between them). Nothing without a buffer.
 // Does not wait for the retrace.
 void video_flip(video_surface* surface);
@@ -60,7 +60,7 @@ void video_flip(video_surface* surface);
 void video_begin_draw(video_surface* surface);
 void video_end_draw(video_surface* surface);
 
-// Before a flip or a palette change: returns at the start of the next
+// Returns at the start of the next
 // vertical retrace (one already under way is let pass). No time limit.
 void wait_vretrace();
 

@@ -1,11 +1,11 @@
 // Giving time back to the host while the game waits for input.
 #pragma once
 
-// Game loop, every pass: hands the rest of the time slice to a multitasking
+// Hands the rest of the time slice to a multitasking
 // host (returns at once where there is none).
 void idle_yield();
 
-// Win sequence: waits for a key or a mouse release, which is consumed and
+// Waits for a key or a mouse release, which is consumed and
 // discarded. A key ends the wait before the mouse is asked, so a release
 // pending then stays for the next mouse_release.
 void wait_for_input();

@@ -16,9 +16,9 @@ constexpr int16_t KEY_F7 = 0x141;
 // Waits until a key is typed and returns its code (never KEY_NONE).
 int16_t key_read();
 
-// Game loop, every pass: the code of a waiting key (an extended key taken
+// The code of a waiting key (an extended key taken
 // whole), or KEY_NONE at once when none waits.
 int16_t key_poll();
 
-// Game loop, once after the first board drawing: drops the keys typed so far.
+// Drops the keys typed so far.
 void key_flush();

@@ -12,7 +12,7 @@
 constexpr int16_t BUTTON_LEFT = 1;
 constexpr int16_t BUTTON_RIGHT = 2;
 
-// Start-up: resets the driver. The number of buttons it reports (2, or 0xFFFF
+// Resets the driver. The number of buttons it reports (2, or 0xFFFF
 // for two with some drivers), or 0 when there is no usable driver. The
 // cursor stays hidden until the first mouse_show.
 uint16_t mouse_reset();
@@ -26,7 +26,7 @@ void mouse_hide();
 // place is given (either may be null). Nothing in the game calls it.
 uint16_t mouse_position(int16_t* x, int16_t* y);
 
-// Game loop, every pass: BUTTON_LEFT or BUTTON_RIGHT for a release since the
+// BUTTON_LEFT or BUTTON_RIGHT for a release since the
 // last call (left first, the right one then waits for the next call), with
 // the position of its latest release in x and y where given; 0 and nothing
 // stored when there is none. A release seen while any button is held is

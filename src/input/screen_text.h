@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Text boxes: writes text (zero-terminated, printed as is, '%' included) at
+// Writes text (zero-terminated, printed as is, '%' included) at
 // row 0..24, column 0..39, that is from pixel (8 * column, 8 * row). Every
 // character paints its whole 8x8 cell in the console's colours. Line ends and
 // text running past column 39 are not defined. Call it between mouse_hide and
