@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -290,6 +292,34 @@ TEST(MachineVideoRealClock, RetraceWaitMakesOnlyAFewReads) {
         }
         EXPECT_LE(reads, 4);
     }
+}
+
+// A host whose thread must not block gets every wait of the real clock
+// through its sleep hook, and each sleep ends no later than the next frame.
+TEST(MachineVideoRealClock, RetraceWaitSleepsThroughTheHost) {
+    struct sleeps {
+        int calls = 0;
+        uint32_t longest_us = 0;
+    } seen;
+    machine_host host{};
+    host.context = &seen;
+    host.sleep = [](void* context, uint32_t microseconds) {
+        auto* self = static_cast<sleeps*>(context);
+        ++self->calls;
+        self->longest_us = std::max(self->longest_us, microseconds);
+        timespec pause{0, static_cast<long>(microseconds) * 1000};
+        nanosleep(&pause, nullptr);
+    };
+    machine_config config = machine_default_config();
+    machine_power_on(&config, &host);
+    for (int wait = 0; wait < 3; ++wait) {
+        while (pc_inb(0x3DA) & 0x08) {
+        }
+        while (!(pc_inb(0x3DA) & 0x08)) {
+        }
+    }
+    EXPECT_GE(seen.calls, 3);
+    EXPECT_LE(seen.longest_us, 1000000u / 70 + 1);
 }
 
 } // namespace

@@ -241,7 +241,7 @@ machine_host window_host_start() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    machine_host host;
+    machine_host host{};
     host.context = &state;
     host.idle = idle;
     host.write_stdout = nullptr;

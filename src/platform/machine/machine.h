@@ -56,6 +56,11 @@ struct machine_host {
     // adapter would, and INT 10h AH=0Fh still reports the old mode. Null:
     // every mode can be shown.
     bool (*display_mode)(void* context, uint8_t mode);
+    // Every wait of the machine that is not an idle yield (the retrace wait
+    // of the real clock, the DOS input wait without an idle hook) sleeps
+    // here. Null: the host thread sleeps. A front end whose thread must not
+    // block (a web page) sleeps asynchronously.
+    void (*sleep)(void* context, uint32_t microseconds);
 };
 
 // Sets the machine to its power-on state (every other service stops the

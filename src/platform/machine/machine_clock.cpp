@@ -54,6 +54,27 @@ void machine_clock_idle_step() {
     }
 }
 
+int64_t machine_monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void machine_sleep_until(int64_t until_ns) {
+    if (g_machine.host.sleep) {
+        int64_t left = until_ns - machine_monotonic_ns();
+        if (left > 0) {
+            g_machine.host.sleep(g_machine.host.context, static_cast<uint32_t>(left / 1000));
+        }
+        return;
+    }
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(until_ns / 1000000000);
+    until.tv_nsec = static_cast<long>(until_ns % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+    }
+}
+
 void machine_clock_advance(uint32_t milliseconds) {
     machine_require_powered();
     if (clock_is_virtual()) {

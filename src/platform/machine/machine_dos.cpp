@@ -72,7 +72,7 @@ uint8_t console_input() {
     while (!machine_keyboard_waiting()) {
         if (!machine_idle()) {
             // No front end can ever deliver a key; wait without burning a core.
-            usleep(10000);
+            machine_sleep_until(machine_monotonic_ns() + 10000000);
         }
     }
     machine_key key = machine_keyboard_take();

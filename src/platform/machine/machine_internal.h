@@ -120,6 +120,11 @@ void machine_clock_reset();
 uint32_t machine_clock_read();
 // Time passes at an idle yield (virtual clock only).
 void machine_clock_idle_step();
+// The host's monotonic clock, in nanoseconds.
+int64_t machine_monotonic_ns();
+// Waits until the monotonic clock reaches until_ns, through the host's
+// sleep hook when it has one.
+void machine_sleep_until(int64_t until_ns);
 
 // Idle: one turn of a waiting service or INT 2Fh AX=1680h. Answers whether a
 // host took the time slice.

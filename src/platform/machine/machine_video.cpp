@@ -8,7 +8,6 @@
 #include "platform/machine/machine_internal.h"
 
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -60,12 +59,6 @@ void set_mode(uint8_t mode) {
     g_machine.video.cursor_column = 0;
 }
 
-int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // Reading 3DAh with the real clock sleeps until the next edge of the retrace
 // signal and answers the state after it, so the reads of a wait loop (until
 // clear, then until set) alternate and the loop makes two or three reads
@@ -74,7 +67,7 @@ int64_t monotonic_ns() {
 // after "in retrace" comes its end, after "not in retrace" the start of the
 // next frame.
 bool retrace_real() {
-    int64_t now = monotonic_ns();
+    int64_t now = machine_monotonic_ns();
     int64_t edge;
     if (g_machine.video.retrace_state) {
         edge = g_machine.video.retrace_last_edge_ns + RETRACE_NS;
@@ -82,11 +75,7 @@ bool retrace_real() {
         edge = now - now % FRAME_NS + FRAME_NS;
     }
     if (edge > now) {
-        timespec until{};
-        until.tv_sec = static_cast<time_t>(edge / 1000000000);
-        until.tv_nsec = static_cast<long>(edge % 1000000000);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
-        }
+        machine_sleep_until(edge);
     }
     g_machine.video.retrace_last_edge_ns = edge;
     g_machine.video.retrace_state = !g_machine.video.retrace_state;
