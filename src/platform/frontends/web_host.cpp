@@ -1,0 +1,214 @@
+// Host hooks of the web front end: the input queue filled by the page's
+// event callbacks, the idle yield and the one asynchronous sleep.
+#include "web_host.h"
+
+#include "web_keys.h"
+#include "web_save.h"
+#include "web_view.h"
+
+#include <cstddef>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/key_codes.h>
+
+// The page's sleep: a timer, or with wake_on_input also the next input
+// event, whichever comes first.
+EM_ASYNC_JS(void, web_sleep, (double milliseconds, int wake_on_input),
+            { await Module.ninegridPage.sleep(milliseconds, wake_on_input != 0); });
+
+EM_JS(void, web_wake, (), { Module.ninegridPage.wake(); });
+
+// The canvas's place and size in CSS pixels: left, top, width, height.
+EM_JS(void, web_canvas_rect, (double* rect),
+      { Module.ninegridPage.canvasRect(HEAPF64.subarray(rect / 8, rect / 8 + 4)); });
+
+EM_JS(void, web_write_text, (const char* text, int length),
+      { Module.ninegridPage.write(HEAPU8.subarray(text, text + length)); });
+
+EM_JS(void, web_ended, (int status), { Module.ninegridPage.ended(status); });
+
+namespace {
+
+// Longest sleep of an idle yield in an input wait: input ends it at once,
+// so this only costs the page a wake-up ten times a second.
+constexpr double IDLE_WAIT_MS = 100.0;
+// Sleep of an idle yield in a timed pause, which watches the clock: short
+// enough that the pause ends on time.
+constexpr double PAUSE_WAIT_MS = 10.0;
+
+constexpr size_t QUEUE_SIZE = 256;
+constexpr const char* CANVAS = "#screen";
+
+enum class input_kind : uint8_t { key, move, button };
+
+struct input_event {
+    input_kind kind;
+    web_pc_key key;
+    int button; // 0 left, 1 right
+    bool down;
+    int x; // driver coordinates
+    int y;
+};
+
+struct host_state {
+    web_view view;
+    web_save save;
+    input_event queue[QUEUE_SIZE];
+    size_t head;
+    size_t count;
+    bool pressed[2]; // pressed on the canvas, not yet released
+};
+
+host_state state;
+
+void enqueue(host_state* host, const input_event& event) {
+    if (event.kind == input_kind::move && host->count > 0) {
+        // Only the latest position of a run of moves matters.
+        input_event* last = &host->queue[(host->head + host->count - 1) % QUEUE_SIZE];
+        if (last->kind == input_kind::move) {
+            *last = event;
+            return;
+        }
+    }
+    if (host->count == QUEUE_SIZE) {
+        return; // the game has not looked for a long while: drop the newest
+    }
+    host->queue[(host->head + host->count) % QUEUE_SIZE] = event;
+    ++host->count;
+    web_wake();
+}
+
+bool deliver_input(host_state* host) {
+    bool delivered = host->count > 0;
+    while (host->count > 0) {
+        const input_event& event = host->queue[host->head];
+        host->head = (host->head + 1) % QUEUE_SIZE;
+        --host->count;
+        switch (event.kind) {
+        case input_kind::key:
+            machine_key_push(event.key.character, event.key.scan_code);
+            break;
+        case input_kind::move:
+            machine_mouse_move(event.x, event.y);
+            break;
+        case input_kind::button:
+            machine_mouse_move(event.x, event.y);
+            machine_mouse_button(event.button, event.down);
+            break;
+        }
+    }
+    return delivered;
+}
+
+EM_BOOL on_key(int, const EmscriptenKeyboardEvent* event, void* context) {
+    auto* host = static_cast<host_state*>(context);
+    input_event input{};
+    input.kind = input_kind::key;
+    bool browser = event->ctrlKey || event->altKey || event->metaKey;
+    uint32_t code = emscripten_compute_dom_pk_code(event->code);
+    if (!web_key_from_dom(code, event->key, event->shiftKey, browser, &input.key)) {
+        return EM_FALSE;
+    }
+    enqueue(host, input);
+    return EM_TRUE; // F1, F5, F7, ESC and the rest are the game's here
+}
+
+input_event mouse_input(const EmscriptenMouseEvent* event, input_kind kind) {
+    double rect[4];
+    web_canvas_rect(rect);
+    input_event input{};
+    input.kind = kind;
+    web_point_to_driver(static_cast<double>(event->clientX) - rect[0],
+                        static_cast<double>(event->clientY) - rect[1], rect[2], rect[3], &input.x,
+                        &input.y);
+    return input;
+}
+
+// The browser numbers the buttons left 0, middle 1, right 2.
+int driver_button(unsigned short dom_button) {
+    return dom_button == 0 ? 0 : dom_button == 2 ? 1 : -1;
+}
+
+EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* context) {
+    auto* host = static_cast<host_state*>(context);
+    int button = driver_button(event->button);
+    if (button < 0) {
+        return EM_FALSE;
+    }
+    input_event input = mouse_input(event, input_kind::button);
+    input.button = button;
+    input.down = true;
+    host->pressed[button] = true;
+    enqueue(host, input);
+    return EM_FALSE; // the canvas takes the focus as usual
+}
+
+// Releases are followed over the whole page, so a button pressed on the
+// canvas and let go beside it does not stay down in the driver.
+EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* context) {
+    auto* host = static_cast<host_state*>(context);
+    int button = driver_button(event->button);
+    if (button < 0 || !host->pressed[button]) {
+        return EM_FALSE;
+    }
+    input_event input = mouse_input(event, input_kind::button);
+    input.button = button;
+    input.down = false;
+    host->pressed[button] = false;
+    enqueue(host, input);
+    return EM_FALSE;
+}
+
+EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* context) {
+    enqueue(static_cast<host_state*>(context), mouse_input(event, input_kind::move));
+    return EM_FALSE;
+}
+
+void idle(void* context, machine_activity since) {
+    auto* host = static_cast<host_state*>(context);
+    bool delivered = deliver_input(host);
+    web_save_sync(&host->save);
+    web_view_present(&host->view);
+    if (since.clock_read) {
+        // A timed pause: input waits in the queue until the pause is over.
+        web_sleep(PAUSE_WAIT_MS, 0);
+        return;
+    }
+    if (delivered) {
+        return; // let the game take its input now
+    }
+    web_sleep(IDLE_WAIT_MS, 1);
+    deliver_input(host);
+}
+
+void sleep(void*, uint32_t microseconds) {
+    web_sleep(microseconds / 1000.0, 0);
+}
+
+void write_stdout(void*, const char* text, size_t length) {
+    web_write_text(text, static_cast<int>(length));
+}
+
+} // namespace
+
+machine_host web_host_start(const char* save_path) {
+    web_save_restore(&state.save, save_path);
+    emscripten_set_keydown_callback(CANVAS, &state, EM_FALSE, on_key);
+    emscripten_set_mousedown_callback(CANVAS, &state, EM_FALSE, on_mouse_down);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE,
+                                    on_mouse_up);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE,
+                                      on_mouse_move);
+    machine_host host{};
+    host.context = &state;
+    host.idle = idle;
+    host.write_stdout = write_stdout;
+    host.sleep = sleep;
+    return host;
+}
+
+void web_host_finish(int status) {
+    web_save_sync(&state.save);
+    emscripten_html5_remove_all_event_listeners();
+    web_ended(status);
+}

@@ -1,0 +1,21 @@
+// The web page as the emulated PC's host.
+//
+// The game runs on the browser's main thread, so it must never block:
+// every wait of the machine (the idle yield, the retrace wait) is one
+// asynchronous sleep, during which the browser runs its event loop. The
+// canvas's input callbacks queue keys and mouse events and wake a sleeping
+// idle yield; the queue reaches the machine at the next idle yield, which
+// is also where the display is presented and the saved game kept.
+#pragma once
+
+#include "platform/machine/machine.h"
+
+// Called once by main() before the machine is powered on: restores the
+// saved game into save_path, registers the input callbacks and answers the
+// hooks to hand to machine_power_on. The state behind them lives for the
+// whole run.
+machine_host web_host_start(const char* save_path);
+
+// Called by main() after the game returned with its exit status: keeps the
+// last save, stops taking input and lets the page show the game's output.
+void web_host_finish(int status);

@@ -1,0 +1,61 @@
+// Presenting the display on the page's canvas and mapping the mouse onto it.
+#include "web_view.h"
+
+#include "platform/machine/machine.h"
+
+#include <cmath>
+#include <cstring>
+#include <emscripten/emscripten.h>
+
+// The glue keeps the canvas's context and one ImageData of its size.
+EM_JS(void, web_put_frame, (const uint32_t* rgba, int bytes),
+      { Module.ninegridPage.putFrame(HEAPU8.subarray(rgba, rgba + bytes)); });
+
+namespace {
+
+int clamp(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+} // namespace
+
+bool web_view_present(web_view* view) {
+    if (!machine_display(view->indices, view->rgb)) {
+        return false; // a text mode: the page shows the program's output instead
+    }
+    bool same = view->shown_valid &&
+                std::memcmp(view->indices, view->shown_indices, sizeof view->indices) == 0 &&
+                std::memcmp(view->rgb, view->shown_rgb, sizeof view->rgb) == 0;
+    if (same) {
+        return false;
+    }
+    if (!view->shown_valid || std::memcmp(view->rgb, view->shown_rgb, sizeof view->rgb) != 0) {
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* c = view->rgb + 3 * i;
+            view->colours[i] = 0xFF000000u | static_cast<uint32_t>(c[2]) << 16 |
+                               static_cast<uint32_t>(c[1]) << 8 | c[0];
+        }
+    }
+    for (int i = 0; i < WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT; ++i) {
+        view->pixels[i] = view->colours[view->indices[i]];
+    }
+    web_put_frame(view->pixels, static_cast<int>(sizeof view->pixels));
+    std::memcpy(view->shown_indices, view->indices, sizeof view->indices);
+    std::memcpy(view->shown_rgb, view->rgb, sizeof view->rgb);
+    view->shown_valid = true;
+    return true;
+}
+
+void web_point_to_driver(double x, double y, double width, double height, int* driver_x,
+                         int* driver_y) {
+    if (width <= 0.0 || height <= 0.0) {
+        *driver_x = 0;
+        *driver_y = 0;
+        return;
+    }
+    // The driver counts 640 across and 200 down.
+    auto across = static_cast<int>(std::floor((x + 0.5) * 640.0 / width));
+    auto down = static_cast<int>(std::floor((y + 0.5) * 200.0 / height));
+    *driver_x = clamp(across, 0, 639);
+    *driver_y = clamp(down, 0, 199);
+}

@@ -1,0 +1,34 @@
+// The canvas that shows the emulated display, and the mouse on it.
+//
+// The canvas holds the PC's 320x200 pixels; the page's CSS stretches it to
+// the 4:3 shape of a monitor of the time, letterboxed and unsmoothed. Each
+// present turns the colour indices into RGBA through a 256-entry table and
+// hands them to the canvas's 2D context (putImageData).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int WEB_SCREEN_WIDTH = 320;
+inline constexpr int WEB_SCREEN_HEIGHT = 200;
+
+struct web_view {
+    // The display as last presented, to skip presents that change nothing.
+    bool shown_valid;
+    uint8_t shown_indices[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+    uint8_t shown_rgb[768];
+    uint8_t indices[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+    uint8_t rgb[768];
+    uint32_t colours[256]; // RGBA as the canvas stores it, little end first
+    uint32_t pixels[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+};
+
+// Called by the idle hook: puts the display on the canvas when it differs
+// from what was last presented. Answers whether it presented.
+bool web_view_present(web_view* view);
+
+// The mouse driver's position (x 0..639, y 0..199) for a pointer at (x, y)
+// CSS pixels from the top left corner of a canvas shown width x height CSS
+// pixels large, measured at the pixel's centre; points off the canvas are
+// clamped to its nearest edge.
+void web_point_to_driver(double x, double y, double width, double height, int* driver_x,
+                         int* driver_y);
