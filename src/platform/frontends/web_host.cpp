@@ -57,6 +57,9 @@ struct host_state {
     size_t head;
     size_t count;
     bool pressed[2]; // pressed on the canvas, not yet released
+    // Input reached the game since the saved game was last looked at: only
+    // a command can write it, so an idle game never reads the file.
+    bool save_may_change;
 };
 
 host_state state;
@@ -80,6 +83,7 @@ void enqueue(host_state* host, const input_event& event) {
 
 bool deliver_input(host_state* host) {
     bool delivered = host->count > 0;
+    host->save_may_change = host->save_may_change || delivered;
     while (host->count > 0) {
         const input_event& event = host->queue[host->head];
         host->head = (host->head + 1) % QUEUE_SIZE;
@@ -166,8 +170,11 @@ EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* context) {
 
 void idle(void* context, machine_activity since) {
     auto* host = static_cast<host_state*>(context);
+    if (host->save_may_change) {
+        web_save_sync(&host->save);
+        host->save_may_change = false;
+    }
     bool delivered = deliver_input(host);
-    web_save_sync(&host->save);
     web_view_present(&host->view);
     if (since.clock_read) {
         // A timed pause: input waits in the queue until the pause is over.

@@ -1,0 +1,100 @@
+// The web page's figures, measured in headless Chromium (bench/web.sh):
+//   node bench/web.js URL
+// - navigation to first frame: from the start of navigation (the page's
+//   time origin) to the first canvas update, over fresh loads without the
+//   browser cache; median, minimum and maximum;
+// - idle main-thread busy: the page's task time (DevTools' TaskDuration)
+//   over 10 s of the game waiting for input, in percent of the wall time;
+// - click-to-frame: from a mouse button's release (the event's time stamp)
+//   to the canvas update that shows the click, over clicks on two digit
+//   buttons in turn at irregular moments; median and worst.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { launch } = require("../tests/web/cdp.js");
+
+const url = process.argv[2];
+const LOADS = 9;
+const CLICKS = 40;
+const IDLE_SECONDS = 10;
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+async function firstFrames(browser) {
+  const times = [];
+  for (let i = 0; i < LOADS; i++) {
+    const page = await browser.newPage(1000, 800);
+    await page.send("Network.enable");
+    await page.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await page.navigate(url);
+    times.push(await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000));
+    await page.send("Page.close");
+  }
+  return times;
+}
+
+async function taskSeconds(page) {
+  const { metrics } = await page.send("Performance.getMetrics");
+  return metrics.find((m) => m.name === "TaskDuration").value;
+}
+
+async function idleBusy(page) {
+  await page.send("Performance.enable", { timeDomain: "timeTicks" });
+  await sleep(2000); // let start-up settle
+  const before = await taskSeconds(page);
+  const start = process.hrtime.bigint();
+  await sleep(IDLE_SECONDS * 1000);
+  const after = await taskSeconds(page);
+  const wall = Number(process.hrtime.bigint() - start) / 1e9;
+  return (100 * (after - before)) / wall;
+}
+
+async function clicks(page) {
+  const rect = JSON.parse(await page.evaluate(
+    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
+  const at = (x, y) => [Math.round(rect.left + (x + 0.5) * rect.width / 320),
+    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
+  await page.evaluate("window.ninegrid.stats.latencies = []");
+  for (let i = 0; i < CLICKS; i++) {
+    const [x, y] = at(44, i % 2 ? 59 : 139); // the buttons of digits 3 and 7
+    await page.mouse("mouseMoved", x, y);
+    await sleep(30);
+    await page.evaluate("window.ninegrid.stats.inputAt = null");
+    await page.mouse("mousePressed", x, y, "left", 1);
+    await page.mouse("mouseReleased", x, y, "left", 1);
+    await sleep(60 + Math.random() * 90);
+  }
+  return page.evaluate("window.ninegrid.stats.latencies");
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ninegrid-bench-"));
+  const browser = launch(profile);
+  try {
+    const frames = await firstFrames(browser);
+    console.log(`navigation to first frame: median ${median(frames).toFixed(0)} ms ` +
+      `(${LOADS} loads, ${Math.min(...frames).toFixed(0)}..${Math.max(...frames).toFixed(0)} ms; goal <= 300 ms)`);
+
+    const page = await browser.newPage(1000, 800);
+    await page.navigate(url);
+    await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000);
+    const busy = await idleBusy(page);
+    console.log(`idle main thread busy: ${busy.toFixed(2)} % over ${IDLE_SECONDS} s (goal <= 0.5 %)`);
+
+    const latencies = await clicks(page);
+    if (latencies.length < CLICKS * 0.9) throw new Error(`only ${latencies.length} clicks showed`);
+    console.log(`click to frame: median ${median(latencies).toFixed(1)} ms, worst ` +
+      `${Math.max(...latencies).toFixed(1)} ms (${latencies.length} clicks; goal <= 16 ms)`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+})().catch((e) => {
+  console.error("bench/web.js: " + e.message);
+  process.exit(1);
+});

@@ -1,0 +1,226 @@
+// The web page's end-to-end test, driven through headless Chromium:
+//   node play.js URL WORK
+// URL is the served page's directory (one.lev, a one-record library, lies
+// beside it); WORK holds the headless runner's shots for the same script,
+// one folder per orientation of the puzzle (WORK/a, WORK/b), its saved
+// games and its output. The puzzle is laid in as stored or turned at
+// random, so the page's first screen picks the folder it must match from
+// then on. Failures leave the page's capture beside the expected shot.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const { launch } = require("./cdp.js");
+const { decodePng } = require("./png.js");
+
+const [url, work] = process.argv.slice(2);
+const ORIENTATIONS = ["a", "b"];
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function expected(folder, name) {
+  return decodePng(fs.readFileSync(path.join(work, folder, name + ".png"))).rgb;
+}
+
+// The canvas's pixels as RGB, 320x200.
+async function canvasRgb(page) {
+  const base64 = await page.evaluate(`(() => {
+    const data = document.getElementById("screen").getContext("2d")
+      .getImageData(0, 0, 320, 200).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 4) {
+      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return btoa(text);
+  })()`);
+  return Buffer.from(base64, "base64");
+}
+
+function differences(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first < 0) first = i / 3;
+      count++;
+    }
+  }
+  return { count, first };
+}
+
+function writePpm(file, rgb) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from("P6\n320 200\n255\n"), rgb]));
+}
+
+// Waits until the canvas shows one of the candidate shots; answers the
+// folder of the one it shows.
+async function expectShot(page, name, folders) {
+  const deadline = Date.now() + 10000;
+  let capture = null;
+  for (;;) {
+    capture = await canvasRgb(page);
+    for (const folder of folders) {
+      if (differences(capture, expected(folder, name)).count === 0) return folder;
+    }
+    if (Date.now() > deadline) break;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  writePpm(path.join(work, `page_${name}.ppm`), capture);
+  const d = differences(capture, expected(folders[0], name));
+  fail(`the canvas never showed '${name}' (${folders.join(" or ")}): ${d.count} pixels differ ` +
+    `from ${folders[0]}, the first at (${d.first % 320}, ${Math.floor(d.first / 320)})`);
+}
+
+// A point of the page on screen pixel (x, y): the canvas is scaled to its
+// CSS box, and the event lands on whole CSS pixels.
+async function at(page, x, y) {
+  const r = await page.evaluate(
+    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())");
+  const rect = JSON.parse(r);
+  return [Math.round(rect.left + (x + 0.5) * rect.width / 320),
+    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
+}
+
+async function click(page, x, y, button = "left") {
+  const [px, py] = await at(page, x, y);
+  await page.click(px, py, button);
+}
+
+async function move(page, x, y) {
+  const [px, py] = await at(page, x, y);
+  await page.mouse("mouseMoved", px, py);
+}
+
+async function started(page) {
+  await page.until("window.ninegrid && window.ninegrid.stats.frames > 0", 20000);
+  const focused = await page.evaluate("document.activeElement.id");
+  if (focused !== "screen") fail(`the canvas has not the focus (${focused})`);
+}
+
+const savedHex = (folder) => fs.readFileSync(path.join(work, folder, "ninegrid.sav")).toString("hex");
+
+// What the page's screenshot shows where the canvas is: every screen pixel,
+// sampled at its centre on the 4:3 box, must have the runner's colour.
+async function checkScreenshot(page, folder, name) {
+  const rect = JSON.parse(await page.evaluate(
+    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
+  if (Math.abs(rect.width * 3 - rect.height * 4) > 2) {
+    fail(`the canvas is ${rect.width}x${rect.height} CSS pixels, not 4:3`);
+  }
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const file = path.join(work, `screenshot_${name}.png`);
+  fs.writeFileSync(file, Buffer.from(shot.data, "base64"));
+  const image = decodePng(fs.readFileSync(file));
+  const want = expected(folder, name);
+  let wrong = 0;
+  for (let y = 0; y < 200; y++) {
+    for (let x = 0; x < 320; x++) {
+      const sx = Math.floor(rect.left + (x + 0.5) * rect.width / 320);
+      const sy = Math.floor(rect.top + (y + 0.5) * rect.height / 200);
+      const i = 3 * (sy * image.width + sx), j = 3 * (y * 320 + x);
+      for (let k = 0; k < 3; k++) {
+        if (Math.abs(image.rgb[i + k] - want[j + k]) > 2) {
+          wrong++;
+          break;
+        }
+      }
+    }
+  }
+  if (wrong > 0) fail(`the page's screenshot differs from '${name}' in ${wrong} pixels (${file})`);
+}
+
+async function play(browser) {
+  const page = await browser.newPage(1000, 800);
+  await page.navigate(url + "index.html?lev=one");
+  await started(page);
+  if (await page.evaluate("localStorage.getItem('ninegrid.sav')") !== null) {
+    fail("a fresh profile already keeps a saved game");
+  }
+  await move(page, 160, 100);
+  const o = await expectShot(page, "start", ORIENTATIONS);
+  console.log(`the page laid the puzzle in as orientation ${o}`);
+  await checkScreenshot(page, o, "start");
+
+  await click(page, 44, 79);
+  await expectShot(page, "digit", [o]);
+  await click(page, 101, 27);
+  await expectShot(page, "entry", [o]);
+  await click(page, 122, 27, "right");
+  await expectShot(page, "note", [o]);
+  for (let digit = 1; digit <= 9; digit++) {
+    await page.key(String(digit));
+    await expectShot(page, `key${digit}`, [o]);
+  }
+  await page.key("SPACE");
+  await expectShot(page, "space", [o]);
+  await page.key("F1");
+  await expectShot(page, "help", [o]);
+  await checkScreenshot(page, o, "help");
+  await page.key("SPACE");
+  await expectShot(page, "closed", [o]);
+  await page.key("c");
+  await expectShot(page, "cleared", [o]);
+  await click(page, 144, 27);
+  await expectShot(page, "entry2", [o]);
+  await page.key("F5");
+  await expectShot(page, "saved", [o]);
+  await page.until(`localStorage.getItem('ninegrid.sav') === '${savedHex(o)}'`, 5000)
+    .catch(async () => fail("localStorage does not keep the runner's saved game: " +
+      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+  if (savedHex(o).length !== 2 * 163) fail("the runner's saved game is not 163 bytes");
+
+  // A reload starts a new game; the save is still there and F7 loads it.
+  await page.reload();
+  await started(page);
+  const kept = await page.evaluate("localStorage.getItem('ninegrid.sav')");
+  if (kept !== savedHex(o)) fail(`after the reload localStorage keeps ${kept}`);
+  await move(page, 160, 100);
+  await expectShot(page, "start", ORIENTATIONS);
+  await page.key("F7");
+  await expectShot(page, "loaded", [o]);
+
+  await page.key("ESC");
+  await page.until("window.ninegrid.stats.ended", 10000);
+  const banner = await page.evaluate("document.getElementById('output').textContent");
+  const want = fs.readFileSync(path.join(work, o, "after.out"), "latin1");
+  if (banner !== want) fail(`the page shows ${JSON.stringify(banner)}, the runner printed ${JSON.stringify(want)}`);
+  const again = await page.evaluate(
+    "(() => { const b = document.getElementById('again'); return b.offsetParent !== null && b.textContent; })()");
+  if (again !== "Play again") fail(`no "Play again" button is shown (${again})`);
+}
+
+// The options from the query string reach the game's command line.
+async function options(browser) {
+  for (const [query, name] of [["cga&lev=one", "cga"], ["nodbuf&lev=one", "nodbuf"]]) {
+    const page = await browser.newPage(1000, 800);
+    await page.navigate(url + "index.html?" + query);
+    await started(page);
+    await move(page, 160, 100);
+    await expectShot(page, name, ORIENTATIONS);
+    await page.send("Page.close");
+  }
+  // A library the page cannot fetch: the game's own error line.
+  const page = await browser.newPage(1000, 800);
+  await page.navigate(url + "index.html?lev=nosuch");
+  await page.until("window.ninegrid && window.ninegrid.stats.ended", 20000);
+  const text = await page.evaluate("document.getElementById('output').textContent");
+  if (text !== "Error: failed to load level data 'nosuch.lev'\n") {
+    fail(`?lev=nosuch shows ${JSON.stringify(text)}`);
+  }
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(work, "profile-"));
+  const browser = launch(profile);
+  let status = 0;
+  try {
+    await play(browser);
+    await options(browser);
+    console.log("PASS: the page matched the runner's screens, kept the save and showed the banner");
+  } catch (e) {
+    console.error("FAIL: " + e.message);
+    status = 1;
+  }
+  await browser.close();
+  process.exit(status);
+})();

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# End-to-end test of the web page in headless Chromium.
+#
+# Usage: run.sh PAGE-DIR NINEGRID-SIM
+#
+# Serves a copy of the built page (scripts/build-web) with a one-record
+# puzzle library beside it on 127.0.0.1, plays a script through the
+# DevTools protocol (play.js) and checks every screen against what the
+# headless runner shows for the same input, the saved game against the
+# runner's, and the exit banner against the runner's output. The puzzle is
+# laid in as stored or turned at random, so the runner plays the script in
+# both orientations and the page may match either.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+page=$(cd "$1" && pwd)
+sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+    if [[ -n $server_pid ]]; then kill "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+keep=$PWD/web-e2e-failure
+fail() {
+    echo "FAIL: $*" >&2
+    rm -rf "$keep"
+    cp -r "$work" "$keep" 2>/dev/null || true
+    rm -rf "$keep"/profile-* "$keep/site"
+    echo "(shots and captures kept in $keep)" >&2
+    exit 1
+}
+
+for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat; do
+    [[ -f $page/$f ]] || fail "$page/$f is missing: build the page first (scripts/build-web)"
+done
+
+# --- The fixture: one puzzle whose givens are symmetric under a half turn,
+# so the same cells are empty in both orientations, while the digits are
+# not: the two orientations look different. -------------------------------
+puzzle=.....6..2...78.6....8.145..9.51...6..17...48..4...72.1..149.3....4.73...7..6.....
+digits=${puzzle//./0}
+hex=""
+padded=${digits}0
+for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
+mkdir -p "$work/site"
+cp "$page"/* "$work/site/"
+printf "$hex" >"$work/site/one.lev"
+[[ $(stat -c %s "$work/site/one.lev") == 41 ]] || fail "the fixture library is not one record"
+
+# --- The runner's screens for the same script, in both orientations -------
+cat >"$work/play.txt" <<'SCRIPT'
+move 160 100
+shot start.png
+click 44 79
+shot digit.png
+click 101 27
+shot entry.png
+click 122 27 right
+shot note.png
+key 1
+shot key1.png
+key 2
+shot key2.png
+key 3
+shot key3.png
+key 4
+shot key4.png
+key 5
+shot key5.png
+key 6
+shot key6.png
+key 7
+shot key7.png
+key 8
+shot key8.png
+key 9
+shot key9.png
+key SPACE
+shot space.png
+key F1
+shot help.png
+key SPACE
+shot closed.png
+key c
+shot cleared.png
+click 144 27
+shot entry2.png
+key F5
+shot saved.png
+key ESC
+SCRIPT
+cat >"$work/after.txt" <<'SCRIPT'
+move 160 100
+key F7
+shot loaded.png
+key ESC
+SCRIPT
+cat >"$work/start.txt" <<'SCRIPT'
+move 160 100
+shot start.png
+key ESC
+SCRIPT
+
+# runner DIR TIME SCRIPT OUTPUT [game arguments]: one run in DIR, whose
+# program directory it is (the picture file is put there, the saved game
+# goes there).
+runner() {
+    local dir=$1 time=$2 script=$3 output=$4 status=0
+    shift 4
+    cp "$work/site/ninegrid.dat" "$dir/"
+    (cd "$dir" && "$sim" --script "$work/$script" --exe-dir "$dir" --time "$time" \
+        -- "$@" >"$output") || status=$?
+    [[ $status == 0 ]] || fail "ninegrid-sim ended $script ($time) with status $status"
+}
+
+# Start times a second apart seed the random numbers differently; the
+# first two that lay the puzzle in differently are the two orientations.
+declare -A start_time
+for second in 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15; do
+    dir=$work/try
+    mkdir -p "$dir"
+    runner "$dir" "10:00:$second" play.txt play.out "$work/site/one.lev"
+    if [[ -z ${start_time[a]:-} ]]; then
+        folder=a
+    elif cmp -s "$dir/start.png" "$work/a/start.png"; then
+        rm -rf "$dir"
+        continue
+    else
+        folder=b
+    fi
+    mv "$dir" "$work/$folder"
+    start_time[$folder]=10:00:$second
+    [[ $folder == b ]] && break
+done
+[[ -n ${start_time[b]:-} ]] || fail "sixteen start times laid the puzzle in only one way"
+[[ $(stat -c %s "$work/a/ninegrid.sav") == 163 ]] || fail "the runner's saved game is not 163 bytes"
+for folder in a b; do
+    dir=$work/$folder
+    # After the page's reload: the saved game of the first run, loaded.
+    runner "$dir" 11:00:00 after.txt after.out "$work/site/one.lev"
+    # The options' first screens, in the same orientation.
+    for option in cga nodbuf; do
+        mkdir -p "$dir/$option"
+        runner "$dir/$option" "${start_time[$folder]}" start.txt start.out "/$option" \
+            "$work/site/one.lev"
+        mv "$dir/$option/start.png" "$dir/$option.png"
+    done
+done
+# Every step must change the screen, or comparing after it proves nothing.
+previous=""
+for shot in start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 space help closed cleared entry2; do
+    if [[ -n $previous ]] && cmp -s "$work/a/$previous.png" "$work/a/$shot.png"; then
+        fail "the runner shows the same screen for $previous and $shot"
+    fi
+    previous=$shot
+done
+cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
+
+# --- The page ----------------------------------------------------------------
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 \
+    >"$work/http.log" 2>&1 &
+server_pid=$!
+port=""
+for ((i = 0; i < 100; i++)); do
+    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)
+    [[ -n $port ]] && break
+    sleep 0.1
+done
+[[ -n $port ]] || fail "the HTTP server did not start: $(cat "$work/http.log")"
+
+node "$here/play.js" "http://127.0.0.1:$port/" "$work" || fail "the page's test failed"
