@@ -22,6 +22,10 @@ EM_JS(void, web_wake, (), { Module.ninegridPage.wake(); });
 EM_JS(void, web_canvas_rect, (double* rect),
       { Module.ninegridPage.canvasRect(HEAPF64.subarray(rect / 8, rect / 8 + 4)); });
 
+// The glue keeps the canvas's context and one ImageData of its size.
+EM_JS(void, web_put_frame, (const uint32_t* rgba, int bytes),
+      { Module.ninegridPage.putFrame(HEAPU8.subarray(rgba, rgba + bytes)); });
+
 EM_JS(void, web_write_text, (const char* text, int length),
       { Module.ninegridPage.write(HEAPU8.subarray(text, text + length)); });
 
@@ -175,7 +179,9 @@ void idle(void* context, machine_activity since) {
         host->save_may_change = false;
     }
     bool delivered = deliver_input(host);
-    web_view_present(&host->view);
+    if (web_view_update(&host->view)) {
+        web_put_frame(host->view.pixels, static_cast<int>(sizeof host->view.pixels));
+    }
     if (since.clock_read) {
         // A timed pause: input waits in the queue until the pause is over.
         web_sleep(PAUSE_WAIT_MS, 0);

@@ -2,6 +2,8 @@
 // the key's place, named keys and the cursor block by their codes.
 #include "web_keys.h"
 
+#include "platform/machine/machine_keys.h"
+
 #include <cstring>
 
 namespace {
@@ -10,19 +12,22 @@ constexpr uint32_t EXTENDED = 0xE000; // the enhanced keyboard's prefix byte
 
 // The function keys the game has commands on: F1 help, F5 save, F7 load.
 bool game_function_key(uint32_t code) {
-    return code == 0x3B || code == 0x3F || code == 0x41;
+    return code == SCAN_F1 || code == SCAN_F1 + 4 || code == SCAN_F1 + 6;
 }
 
+// F1..F10, then F11 and F12 as the keyboard sends them (57h, 58h; the BIOS
+// reports them otherwise), then F13..F24.
 bool function_key(uint32_t code) {
-    return (code >= 0x3B && code <= 0x44) || code == 0x57 || code == 0x58 ||
-           (code >= 0x64 && code <= 0x6E); // F13..F24
+    return (code >= SCAN_F1 && code <= SCAN_F1 + 9) || code == 0x57 || code == 0x58 ||
+           (code >= 0x64 && code <= 0x6E);
 }
 
 // The cursor block (gray or on the keypad without Num Lock): DOS reads both
 // as the keypad's extended keys, character 0.
 bool cursor_key(uint32_t code) {
     uint32_t base = code & ~EXTENDED;
-    return base >= 0x47 && base <= 0x53 && base != 0x4A && base != 0x4E && base != 0x4C;
+    return base >= SCAN_HOME && base <= SCAN_DEL && base != SCAN_KEYPAD_MINUS &&
+           base != SCAN_KEYPAD_PLUS && base != SCAN_KEYPAD_5;
 }
 
 // Characters of keys that type none in the DOM's naming.
@@ -44,7 +49,7 @@ int named_character(const char* key) {
 bool web_key_from_dom(uint32_t dom_pk_code, const char* dom_key, bool shift, bool browser_modifier,
                       web_pc_key* key) {
     uint32_t code = dom_pk_code;
-    if (browser_modifier || code == 0 || code == 0x0F) {
+    if (browser_modifier || code == 0 || code == SCAN_TAB) {
         return false; // shortcuts, unknown keys and TAB
     }
     if (function_key(code)) {

@@ -1,15 +1,10 @@
-// Presenting the display on the page's canvas and mapping the mouse onto it.
+// The display as the canvas's pixels, and the mouse mapped onto the canvas.
 #include "web_view.h"
 
 #include "platform/machine/machine.h"
 
 #include <cmath>
 #include <cstring>
-#include <emscripten/emscripten.h>
-
-// The glue keeps the canvas's context and one ImageData of its size.
-EM_JS(void, web_put_frame, (const uint32_t* rgba, int bytes),
-      { Module.ninegridPage.putFrame(HEAPU8.subarray(rgba, rgba + bytes)); });
 
 namespace {
 
@@ -19,7 +14,7 @@ int clamp(int value, int low, int high) {
 
 } // namespace
 
-bool web_view_present(web_view* view) {
+bool web_view_update(web_view* view) {
     if (!machine_display(view->indices, view->rgb)) {
         return false; // a text mode: the page shows the program's output instead
     }
@@ -39,7 +34,6 @@ bool web_view_present(web_view* view) {
     for (int i = 0; i < WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT; ++i) {
         view->pixels[i] = view->colours[view->indices[i]];
     }
-    web_put_frame(view->pixels, static_cast<int>(sizeof view->pixels));
     std::memcpy(view->shown_indices, view->indices, sizeof view->indices);
     std::memcpy(view->shown_rgb, view->rgb, sizeof view->rgb);
     view->shown_valid = true;

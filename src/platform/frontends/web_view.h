@@ -1,9 +1,9 @@
-// The canvas that shows the emulated display, and the mouse on it.
+// The picture for the page's canvas, and the mouse on it.
 //
 // The canvas holds the PC's 320x200 pixels; the page's CSS stretches it to
-// the 4:3 shape of a monitor of the time, letterboxed and unsmoothed. Each
-// present turns the colour indices into RGBA through a 256-entry table and
-// hands them to the canvas's 2D context (putImageData).
+// the 4:3 shape of a monitor of the time, letterboxed and unsmoothed. A new
+// picture is the colour indices turned into RGBA through a 256-entry table,
+// as the canvas's 2D context takes them (putImageData).
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,9 @@ struct web_view {
     uint32_t pixels[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
 };
 
-// Called by the idle hook: puts the display on the canvas when it differs
-// from what was last presented. Answers whether it presented.
-bool web_view_present(web_view* view);
+// Called by the idle hook: answers true, with the picture in `pixels`, when
+// the display differs from what was last put there, and remembers it.
+bool web_view_update(web_view* view);
 
 // The mouse driver's position (x 0..639, y 0..199) for a pointer at (x, y)
 // CSS pixels from the top left corner of a canvas shown width x height CSS
