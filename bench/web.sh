@@ -30,11 +30,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+: >"$work/http.log"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$page" 0 >"$work/http.log" 2>&1 &
 server_pid=$!
 port=""
 for ((i = 0; i < 100; i++)); do
-    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)
+    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1 || true)
     [[ -n $port ]] && break
     sleep 0.1
 done

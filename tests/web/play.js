@@ -136,6 +136,10 @@ async function play(browser) {
   if (await page.evaluate("localStorage.getItem('ninegrid.sav')") !== null) {
     fail("a fresh profile already keeps a saved game");
   }
+  // Whether the page took each key from the browser, seen after the
+  // page's own handlers have run.
+  await page.evaluate(`window.prevented = {};
+    window.addEventListener("keydown", (e) => { window.prevented[e.key] = e.defaultPrevented; })`);
   await move(page, 160, 100);
   const o = await expectShot(page, "start", ORIENTATIONS);
   console.log(`the page laid the puzzle in as orientation ${o}`);
@@ -168,6 +172,15 @@ async function play(browser) {
     .catch(async () => fail("localStorage does not keep the runner's saved game: " +
       await page.evaluate("localStorage.getItem('ninegrid.sav')")));
   if (savedHex(o).length !== 2 * 163) fail("the runner's saved game is not 163 bytes");
+  // A key the game does not take stays the browser's, and changes nothing.
+  await page.key("F3");
+  await expectShot(page, "saved", [o]);
+  const prevented = JSON.parse(await page.evaluate("JSON.stringify(window.prevented)"));
+  for (const [key, taken] of [["F1", true], ["F5", true], ["F3", false], ["c", true]]) {
+    if (prevented[key] !== taken) {
+      fail(`the page ${taken ? "left" : "took"} ${key} ${taken ? "to" : "from"} the browser`);
+    }
+  }
 
   // A reload starts a new game; the save is still there and F7 loads it.
   await page.reload();
@@ -191,10 +204,14 @@ async function play(browser) {
 
 // The options from the query string reach the game's command line.
 async function options(browser) {
-  for (const [query, name] of [["cga&lev=one", "cga"], ["nodbuf&lev=one", "nodbuf"]]) {
+  const cases = [["cga&lev=one", "cga", ["/cga", "one.lev"]],
+    ["nodbuf&lev=one", "nodbuf", ["/nodbuf", "one.lev"]]];
+  for (const [query, name, args] of cases) {
     const page = await browser.newPage(1000, 800);
     await page.navigate(url + "index.html?" + query);
     await started(page);
+    const given = await page.evaluate("JSON.stringify(Module.arguments)");
+    if (given !== JSON.stringify(args)) fail(`?${query} gives the command line ${given}`);
     await move(page, 160, 100);
     await expectShot(page, name, ORIENTATIONS);
     await page.send("Page.close");

@@ -159,12 +159,13 @@ done
 cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
 
 # --- The page ----------------------------------------------------------------
+: >"$work/http.log"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 \
     >"$work/http.log" 2>&1 &
 server_pid=$!
 port=""
 for ((i = 0; i < 100; i++)); do
-    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)
+    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1 || true)
     [[ -n $port ]] && break
     sleep 0.1
 done
