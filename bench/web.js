@@ -7,7 +7,7 @@
 //   over 10 s of the game waiting for input, in percent of the wall time;
 // - click-to-frame: from a mouse button's release (the event's time stamp)
 //   to the canvas update that shows the click, over clicks on two digit
-//   buttons in turn at irregular moments; median and worst.
+//   buttons in turn at irregular moments; median, 90th percentile, worst.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -20,6 +20,10 @@ const CLICKS = 40;
 const IDLE_SECONDS = 10;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const percentile = (values, p) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
+};
 const median = (values) => {
   const s = [...values].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
@@ -88,8 +92,9 @@ async function clicks(page) {
 
     const latencies = await clicks(page);
     if (latencies.length < CLICKS * 0.9) throw new Error(`only ${latencies.length} clicks showed`);
-    console.log(`click to frame: median ${median(latencies).toFixed(1)} ms, worst ` +
-      `${Math.max(...latencies).toFixed(1)} ms (${latencies.length} clicks; goal <= 16 ms)`);
+    console.log(`click to frame: median ${median(latencies).toFixed(1)} ms, 90th percentile ` +
+      `${percentile(latencies, 90).toFixed(1)} ms, worst ${Math.max(...latencies).toFixed(1)} ms ` +
+      `(${latencies.length} clicks; goal <= 16 ms)`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

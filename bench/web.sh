@@ -11,7 +11,7 @@ page=${1:-build-web}
 
 echo "What the page loads (the default library; ?lev=NAME loads NAME.lev instead):"
 total=0
-for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat ninegrid.lev; do
+for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat ninegrid.lev ninegrid.png; do
     raw=$(stat -c %s "$page/$f")
     gz=$(gzip -9 -c "$page/$f" | wc -c)
     total=$((total + gz))
