@@ -5,7 +5,8 @@
 // one folder per orientation of the puzzle (WORK/a, WORK/b), its saved
 // games and its output. The puzzle is laid in as stored or turned at
 // random, so the page's first screen picks the folder it must match from
-// then on. Failures leave the page's capture beside the expected shot.
+// then on; WORK/win holds the runner's screens of a win (near.lev) in
+// either orientation. Failures leave the page's capture in WORK.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -21,6 +22,14 @@ function fail(message) {
 
 function expected(folder, name) {
   return decodePng(fs.readFileSync(path.join(work, folder, name + ".png"))).rgb;
+}
+
+// The runner's distinct screens of one name in WORK/win (name-*.png), as
+// [folder, name] pairs for expectShot.
+function winShots(name) {
+  return fs.readdirSync(path.join(work, "win"))
+    .filter((f) => f.startsWith(name + "-") && f.endsWith(".png"))
+    .map((f) => ["win", f.slice(0, -4)]);
 }
 
 // The canvas's pixels as RGB, 320x200.
@@ -52,23 +61,30 @@ function writePpm(file, rgb) {
   fs.writeFileSync(file, Buffer.concat([Buffer.from("P6\n320 200\n255\n"), rgb]));
 }
 
-// Waits until the canvas shows one of the candidate shots; answers the
-// folder of the one it shows.
-async function expectShot(page, name, folders) {
+// Waits until the canvas shows one of the candidate shots, each a folder
+// and a name; answers the one it shows.
+async function expectAny(page, candidates) {
   const deadline = Date.now() + 10000;
+  const wanted = candidates.map(([folder, name]) => expected(folder, name));
   let capture = null;
   for (;;) {
     capture = await canvasRgb(page);
-    for (const folder of folders) {
-      if (differences(capture, expected(folder, name)).count === 0) return folder;
-    }
+    const i = wanted.findIndex((rgb) => differences(capture, rgb).count === 0);
+    if (i >= 0) return candidates[i];
     if (Date.now() > deadline) break;
     await new Promise((r) => setTimeout(r, 20));
   }
+  const [folder, name] = candidates[0];
   writePpm(path.join(work, `page_${name}.ppm`), capture);
-  const d = differences(capture, expected(folders[0], name));
-  fail(`the canvas never showed '${name}' (${folders.join(" or ")}): ${d.count} pixels differ ` +
-    `from ${folders[0]}, the first at (${d.first % 320}, ${Math.floor(d.first / 320)})`);
+  const d = differences(capture, wanted[0]);
+  fail(`the canvas never showed ${candidates.map((c) => c.join("/")).join(" or ")}: ` +
+    `${d.count} pixels differ from ${folder}/${name}, the first at (${d.first % 320}, ` +
+    `${Math.floor(d.first / 320)})`);
+}
+
+// The same for one name in any of the folders; answers the folder.
+async function expectShot(page, name, folders) {
+  return (await expectAny(page, folders.map((folder) => [folder, name])))[0];
 }
 
 // A point of the page on screen pixel (x, y): the canvas is scaled to its
@@ -202,6 +218,20 @@ async function play(browser) {
   if (again !== "Play again") fail(`no "Play again" button is shown (${again})`);
 }
 
+// A win: the congratulation until a key, then a new puzzle.
+async function win(browser) {
+  const page = await browser.newPage(1000, 800);
+  await page.navigate(url + "index.html?lev=near");
+  await started(page);
+  await move(page, 160, 100);
+  await click(page, 44, 179);
+  await click(page, 186, 100);
+  await expectAny(page, winShots("win"));
+  await page.key("SPACE");
+  await expectAny(page, winShots("next"));
+  await page.send("Page.close");
+}
+
 // The options from the query string reach the game's command line.
 async function options(browser) {
   const cases = [["cga&lev=one", "cga", ["/cga", "one.lev"]],
@@ -232,8 +262,10 @@ async function options(browser) {
   let status = 0;
   try {
     await play(browser);
+    await win(browser);
     await options(browser);
-    console.log("PASS: the page matched the runner's screens, kept the save and showed the banner");
+    console.log("PASS: the page matched the runner's screens (a win too), kept the save and " +
+      "showed the banner");
   } catch (e) {
     console.error("FAIL: " + e.message);
     status = 1;

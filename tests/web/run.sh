@@ -7,7 +7,8 @@
 # puzzle library beside it on 127.0.0.1, plays a script through the
 # DevTools protocol (play.js) and checks every screen against what the
 # headless runner shows for the same input, the saved game against the
-# runner's, and the exit banner against the runner's output. The puzzle is
+# runner's, and the exit banner against the runner's output; then a win on
+# a library whose puzzle lacks one digit, and the page's options. The puzzle is
 # laid in as stored or turned at random, so the runner plays the script in
 # both orientations and the page may match either.
 set -euo pipefail
@@ -48,6 +49,13 @@ mkdir -p "$work/site"
 cp "$page"/* "$work/site/"
 printf "$hex" >"$work/site/one.lev"
 [[ $(stat -c %s "$work/site/one.lev") == 41 ]] || fail "the fixture library is not one record"
+# A solved grid but for its centre (a 9), which a half turn leaves in place:
+# one click wins in either orientation.
+near=123456789456789123789123456234567891567801234891234567345678912678912345912345678
+hex=""
+padded=${near}0
+for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
+printf "$hex" >"$work/site/near.lev"
 
 # --- The runner's screens for the same script, in both orientations -------
 cat >"$work/play.txt" <<'SCRIPT'
@@ -95,6 +103,15 @@ cat >"$work/after.txt" <<'SCRIPT'
 move 160 100
 key F7
 shot loaded.png
+key ESC
+SCRIPT
+cat >"$work/win.txt" <<'SCRIPT'
+move 160 100
+click 44 179
+click 186 100
+shot win.png
+key SPACE
+shot next.png
 key ESC
 SCRIPT
 cat >"$work/start.txt" <<'SCRIPT'
@@ -148,6 +165,27 @@ for folder in a b; do
         mv "$dir/$option/start.png" "$dir/$option.png"
     done
 done
+# The win: the congratulation over either orientation, and the new puzzle
+# in either: the distinct screens of runs at several start times.
+mkdir -p "$work/win"
+for second in 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15; do
+    dir=$work/win/run$second
+    mkdir -p "$dir"
+    runner "$dir" "10:00:$second" win.txt win.out "$work/site/near.lev"
+    for shot in win next; do
+        known=no
+        for f in "$work/win/$shot"-*.png; do
+            [[ -e $f ]] && cmp -s "$f" "$dir/$shot.png" && known=yes
+        done
+        [[ $known == yes ]] || cp "$dir/$shot.png" "$work/win/$shot-$second.png"
+    done
+    rm -rf "$dir"
+done
+[[ $(ls "$work/win"/next-*.png | wc -l) == 2 ]] ||
+    fail "the runner's new puzzles after the win are not the two orientations"
+cmp -s "$(ls "$work/win"/win-*.png | head -1)" "$(ls "$work/win"/next-*.png | head -1)" &&
+    fail "the runner shows no congratulation"
+
 # Every step must change the screen, or comparing after it proves nothing.
 previous=""
 for shot in start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 space help closed cleared entry2; do
