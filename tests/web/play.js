@@ -116,7 +116,7 @@ async function started(page) {
 const savedHex = (folder) => fs.readFileSync(path.join(work, folder, "ninegrid.sav")).toString("hex");
 
 // What the page's screenshot shows where the canvas is: every screen pixel,
-// sampled at its centre on the 4:3 box, must have the runner's colour.
+// sampled at its centre on the 4:3 box, must have exactly the runner's colour.
 async function checkScreenshot(page, folder, name) {
   const rect = JSON.parse(await page.evaluate(
     "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
@@ -135,7 +135,7 @@ async function checkScreenshot(page, folder, name) {
       const sy = Math.floor(rect.top + (y + 0.5) * rect.height / 200);
       const i = 3 * (sy * image.width + sx), j = 3 * (y * 320 + x);
       for (let k = 0; k < 3; k++) {
-        if (Math.abs(image.rgb[i + k] - want[j + k]) > 2) {
+        if (image.rgb[i + k] !== want[j + k]) {
           wrong++;
           break;
         }
