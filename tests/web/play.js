@@ -145,6 +145,22 @@ async function checkScreenshot(page, folder, name) {
   if (wrong > 0) fail(`the page's screenshot differs from '${name}' in ${wrong} pixels (${file})`);
 }
 
+// Whether the page takes each key from the browser, seen after the page's
+// own handlers have run.
+function watchKeys(page) {
+  return page.evaluate(`window.prevented = {};
+    window.addEventListener("keydown", (e) => { window.prevented[e.key] = e.defaultPrevented; })`);
+}
+
+async function checkKeys(page, expectations) {
+  const prevented = JSON.parse(await page.evaluate("JSON.stringify(window.prevented)"));
+  for (const [key, taken] of expectations) {
+    if (prevented[key] !== taken) {
+      fail(`the page ${taken ? "left" : "took"} ${key} ${taken ? "to" : "from"} the browser`);
+    }
+  }
+}
+
 async function play(browser) {
   const page = await browser.newPage(1000, 800);
   await page.navigate(url + "index.html?lev=one");
@@ -152,10 +168,7 @@ async function play(browser) {
   if (await page.evaluate("localStorage.getItem('ninegrid.sav')") !== null) {
     fail("a fresh profile already keeps a saved game");
   }
-  // Whether the page took each key from the browser, seen after the
-  // page's own handlers have run.
-  await page.evaluate(`window.prevented = {};
-    window.addEventListener("keydown", (e) => { window.prevented[e.key] = e.defaultPrevented; })`);
+  await watchKeys(page);
   await move(page, 160, 100);
   const o = await expectShot(page, "start", ORIENTATIONS);
   console.log(`the page laid the puzzle in as orientation ${o}`);
@@ -191,16 +204,12 @@ async function play(browser) {
   // A key the game does not take stays the browser's, and changes nothing.
   await page.key("F3");
   await expectShot(page, "saved", [o]);
-  const prevented = JSON.parse(await page.evaluate("JSON.stringify(window.prevented)"));
-  for (const [key, taken] of [["F1", true], ["F5", true], ["F3", false], ["c", true]]) {
-    if (prevented[key] !== taken) {
-      fail(`the page ${taken ? "left" : "took"} ${key} ${taken ? "to" : "from"} the browser`);
-    }
-  }
+  await checkKeys(page, [["F1", true], ["F5", true], ["F3", false], ["c", true]]);
 
   // A reload starts a new game; the save is still there and F7 loads it.
   await page.reload();
   await started(page);
+  await watchKeys(page);
   const kept = await page.evaluate("localStorage.getItem('ninegrid.sav')");
   if (kept !== savedHex(o)) fail(`after the reload localStorage keeps ${kept}`);
   await move(page, 160, 100);
@@ -210,6 +219,7 @@ async function play(browser) {
 
   await page.key("ESC");
   await page.until("window.ninegrid.stats.ended", 10000);
+  await checkKeys(page, [["F7", true], ["Escape", true]]);
   const banner = await page.evaluate("document.getElementById('output').textContent");
   const want = fs.readFileSync(path.join(work, o, "after.out"), "latin1");
   if (banner !== want) fail(`the page shows ${JSON.stringify(banner)}, the runner printed ${JSON.stringify(want)}`);
