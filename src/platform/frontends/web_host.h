@@ -10,12 +10,11 @@
 
 #include "platform/machine/machine.h"
 
-// Called once by main() before the machine is powered on: restores the
-// saved game into save_path, registers the input callbacks and answers the
-// hooks to hand to machine_power_on. The state behind them lives for the
-// whole run.
+// Restores the saved game into save_path, registers the input callbacks and
+// answers the hooks for machine_power_on; the state behind them lives for
+// the whole run. Once, before the machine is powered on.
 machine_host web_host_start(const char* save_path);
 
-// Called by main() after the game returned with its exit status: keeps the
-// last save, stops taking input and lets the page show the game's output.
+// Keeps the last save, stops taking input and lets the page show the
+// game's output, once the game has returned with its exit status.
 void web_host_finish(int status);

@@ -16,10 +16,10 @@ struct web_pc_key {
     uint8_t scan_code;
 };
 
-// Called for every keydown on the canvas with the DOM code turned into a
-// scan code, KeyboardEvent.key, and whether Shift or any of Ctrl, Alt, Meta
-// is held. Answers true when the key goes to the game (*key is then set,
-// and the page prevents the browser's own action for it); false when the
-// key is the browser's and the game never sees it.
+// A keydown given as its DOM code turned into a scan code, its
+// KeyboardEvent.key, and whether Shift or any of Ctrl, Alt, Meta is held:
+// true when the key goes to the game (*key is then set, and the page
+// prevents the browser's own action for it); false when the key is the
+// browser's and the game never sees it.
 bool web_key_from_dom(uint32_t dom_pk_code, const char* dom_key, bool shift, bool browser_modifier,
                       web_pc_key* key);

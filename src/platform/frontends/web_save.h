@@ -21,10 +21,10 @@ struct web_save {
     uint8_t file[WEB_SAVE_MAX]; // the file as last read
 };
 
-// Called before the game starts: writes what localStorage keeps (if
-// anything) to path and remembers it.
+// Writes what localStorage keeps (if anything) to path and remembers it;
+// before the game starts.
 void web_save_restore(web_save* save, const char* path);
 
-// Called on every idle yield and at the end: when the file differs from
-// what localStorage keeps, copies it there.
+// Copies the file at the remembered path to localStorage when it differs
+// from what is kept there.
 void web_save_sync(web_save* save);

@@ -22,8 +22,8 @@ struct web_view {
     uint32_t pixels[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
 };
 
-// Called by the idle hook: answers true, with the picture in `pixels`, when
-// the display differs from what was last put there, and remembers it.
+// True, with the picture in `pixels`, when the display differs from what
+// was last put there (which it then remembers); false in a text mode.
 bool web_view_update(web_view* view);
 
 // The mouse driver's position (x 0..639, y 0..199) for a pointer at (x, y)
