@@ -122,6 +122,14 @@ Module.ninegridPage = (function () {
       console.log("ninegrid: the game ended with status " + status);
     },
   };
+  // A page opened from a file, or a download that failed, cannot start the
+  // program: say so where the game's output would be.
+  Module.onAbort = (what) => {
+    if (stats.ended) return; // the first reason is the one to tell
+    output += "The game could not start (" + what + ").\n" +
+      "Serve this directory over HTTP, for example: python3 -m http.server\n";
+    page.ended(-1);
+  };
   document.getElementById("again").addEventListener("click", () => window.location.reload());
   window.ninegrid = page;
   return page;

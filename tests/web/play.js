@@ -264,6 +264,14 @@ async function options(browser) {
   if (text !== "Error: failed to load level data 'nosuch.lev'\n") {
     fail(`?lev=nosuch shows ${JSON.stringify(text)}`);
   }
+  // Without its program the page says why it cannot start.
+  const broken = await browser.newPage(1000, 800);
+  await broken.navigate(url + "broken/index.html");
+  await broken.until("window.ninegrid && window.ninegrid.stats.ended", 20000);
+  const reason = await broken.evaluate("document.getElementById('output').textContent");
+  if (!reason.startsWith("The game could not start")) {
+    fail(`the page without its program shows ${JSON.stringify(reason)}`);
+  }
 }
 
 (async () => {

@@ -48,6 +48,9 @@ for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
 mkdir -p "$work/site"
 cp "$page"/* "$work/site/"
 printf "$hex" >"$work/site/one.lev"
+# A copy of the page without its program, as a failed download leaves it.
+mkdir "$work/site/broken"
+cp "$page/index.html" "$page/ninegrid.js" "$work/site/broken/"
 [[ $(stat -c %s "$work/site/one.lev") == 41 ]] || fail "the fixture library is not one record"
 # A solved grid but for its centre (a 9), which a half turn leaves in place:
 # one click wins in either orientation.
