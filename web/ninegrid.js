@@ -63,6 +63,7 @@ Module.ninegridPage = (function () {
       stats.frames++;
       if (stats.firstFrame === null) stats.firstFrame = now;
       if (stats.inputAt !== null) {
+        if (stats.latencies.length === 1000) stats.latencies.shift(); // the latest only
         stats.latencies.push(now - stats.inputAt);
         stats.inputAt = null;
       }
