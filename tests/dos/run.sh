@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# NINEGRID.COM in DOSBox, checked against the headless runner.
+#
+# Usage: run.sh DOS-FOLDER NINEGRID-SIM DOS-COMPARE
+#
+# 1. Headless (SDL's dummy video driver): the start-up texts and exit
+#    statuses: the usage text for a bad command line, a missing library
+#    named on the command line, and the program started from another
+#    directory without its library, which names it by its DOS path. The
+#    texts must be the runner's, with CR LF line ends.
+# 2. Under Xvfb, driven with xdotool, in VGA and with /cga: the first
+#    screen, a digit button, a cell, a right-click note, F5, C, F7 and ESC.
+#    Each DOSBox capture (ctrl+F5, an indexed PNG of the 320x200 screen)
+#    must equal the runner's shot of the same step, apart from the corner
+#    where both park their mouse cursor; the saved game must equal the
+#    runner's byte for byte. Standard output goes to a file, so the saved-game
+#    boxes of both F5s land there ("GAME SAVED" twice: DOS rename does not
+#    replace, so the second save is the harder one) before the exit banner.
+# The game seeds its random numbers with the time of day, and the library
+# holds one puzzle that reads differently turned: the runner plays at the
+# times that give each orientation and the DOS capture picks one.
+# Exit 77 (skip) when DOSBox or Xvfb is missing or cannot start.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
+source "$here/../window/xvfb.sh"
+
+dos_folder=$1
+sim=$2
+compare=$3
+
+work=$(mktemp -d)
+keep=$PWD/dos-dosbox-failure
+xvfb_pid=""
+game_pid=""
+trap xvfb_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    rm -rf "$keep"
+    cp -r "$work" "$keep" 2>/dev/null || true
+    echo "(captures and outputs kept in $keep)" >&2
+    exit 1
+}
+
+command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77; }
+
+# --- Fixtures ----------------------------------------------------------------
+# One puzzle, row by row, not the same turned by 180 degrees; the cells the
+# script clicks (second and third of the top row) are empty either way.
+puzzle=100000003000200000007000000900000000000050000000000000000000700000002000300000001
+[[ $puzzle != "$(rev <<<"$puzzle")" ]] || fail "the fixture puzzle reads the same turned"
+hex=""
+padded=${puzzle}0
+for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
+printf "$hex" >"$work/one.lev"
+
+# The DOS drive C: the game in C:\GAME, started from C:\.
+drive=$work/c
+mkdir -p "$drive/GAME"
+cp "$dos_folder/NINEGRID.COM" "$dos_folder/NINEGRID.DAT" "$drive/GAME/"
+# The runner's program directory, with the same files.
+simdir=$work/sim
+mkdir -p "$simdir"
+cp "$work/one.lev" "$simdir/ninegrid.lev"
+cp "$dos_folder/NINEGRID.DAT" "$simdir/ninegrid.dat"
+
+# dosbox_conf FILE LINES...: a configuration whose autoexec mounts the
+# drive, runs the lines in C:\ and leaves DOSBox.
+dosbox_conf() {
+    local file=$1
+    shift
+    {
+        printf '[sdl]\nautolock=false\noutput=surface\nwindowresolution=original\n'
+        printf '[dosbox]\nmemsize=16\ncaptures=%s\n' "$work/captures"
+        printf '[render]\nframeskip=0\naspect=false\nscaler=none\n'
+        printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
+        printf '[dos]\nems=false\n'
+        printf '[autoexec]\nmount c "%s"\nc:\n' "$drive"
+        printf '%s\n' "$@"
+        printf 'exit\n'
+    } >"$file"
+}
+
+# --- 1. Start-up texts and exit statuses, headless ---------------------------
+# name | command line in C:\ | the runner's arguments (for the text) | status
+cases=(
+    "usage|GAME\\NINEGRID.COM /x|/x|0"
+    "upper|GAME\\NINEGRID.COM /CGA|/CGA|0"
+    "twopaths|GAME\\NINEGRID.COM A.LEV B.LEV|A.LEV B.LEV|0"
+    "named|GAME\\NINEGRID.COM NOSUCH.LEV|-|1"
+    "nolib|GAME\\NINEGRID.COM|-|1"
+)
+lines=()
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name command _ _ <<<"$entry"
+    upper=${name^^}
+    # DOSBox opens a redirection even when the IF is false, so each answer
+    # has its own file: one of them holds the status.
+    lines+=("$command >${upper:0:8}.OUT"
+        "if errorlevel 1 echo 1 >${upper:0:8}.ST1"
+        "if not errorlevel 1 echo 0 >${upper:0:8}.ST0")
+done
+dosbox_conf "$work/texts.conf" "${lines[@]}"
+# DOSBox ignores SIGTERM.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 \
+    dosbox -conf "$work/texts.conf" -noconsole >"$work/dosbox_texts.log" 2>&1 ||
+    fail "DOSBox did not run the start-up cases: $(tail -3 "$work/dosbox_texts.log")"
+
+expected_text() {
+    case $1 in
+    named) printf "Error: failed to load level data 'NOSUCH.LEV'\n" ;;
+    nolib) printf "Error: failed to load level data 'C:\\\\GAME\\\\ninegrid.lev'\n" ;;
+    *)
+        # shellcheck disable=SC2086 # the runner's arguments, split as typed
+        (cd "$simdir" && "$sim" --exe-dir "$simdir" -- $2) || true
+        ;;
+    esac
+}
+
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name command sim_arguments status <<<"$entry"
+    upper=${name^^}
+    out=$drive/${upper:0:8}.OUT
+    [[ -f $out ]] || fail "$name: '$command' wrote no output"
+    got_status=$(cat "$drive/${upper:0:8}.ST0" "$drive/${upper:0:8}.ST1" | tr -dc 0-9)
+    [[ $got_status == "$status" ]] || fail "$name: exit status $got_status, not $status"
+    # Every line ends with CR LF, and the text is the runner's.
+    if tr -d '\r' <"$out" | cmp -s - "$out"; then
+        fail "$name: the output has no CR LF line ends"
+    fi
+    if sed -e 's/\r$//' "$out" | grep -q $'\r'; then
+        fail "$name: a stray CR in the output"
+    fi
+    expected_text "$name" "$sim_arguments" >"$work/$name.expected"
+    [[ -s $work/$name.expected ]] || fail "$name: no expected text"
+    sed -e 's/\r$//' "$out" | cmp -s - "$work/$name.expected" ||
+        fail "$name: the output differs: $(cat "$out")"
+done
+echo "ok: start-up texts and exit statuses"
+
+# --- 2. A short game under Xvfb ----------------------------------------------
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIP: Xvfb or xdotool is not installed"
+    exit 77
+fi
+if ! xvfb_start "$work"; then
+    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+    exit 77
+fi
+cp "$work/one.lev" "$drive/GAME/NINEGRID.LEV"
+
+# Both park the mouse in the bottom right corner, where the 16x16 square
+# that either cursor may cover is left out of the comparison.
+park="move 319 199"
+mask=(304 184 16 16)
+steps=(
+    "start|"
+    "digit|click 44 99"
+    "entry|click 122 27"
+    "note|click 140 27 right"
+    "saved|key F5"
+    "saved2|key F5"
+    "cleared|key c"
+    "loaded|key F7"
+)
+
+# sim_shots MODE TIME: the runner's shots of every step into sim_MODE_TIME/.
+sim_shots() {
+    local dir=$work/sim_$1_$2 entry name input script=""
+    mkdir -p "$dir"
+    for entry in "${steps[@]}"; do
+        IFS='|' read -r name input <<<"$entry"
+        [[ -n $input ]] && script+="$input"$'\n'"$park"$'\n'
+        [[ -z $input ]] && script+="$park"$'\n'
+        script+="shot $dir/$name.png"$'\n'
+    done
+    script+="key ESC"$'\n'
+    printf '%s' "$script" >"$dir/script.txt"
+    rm -f "$simdir/ninegrid.sav"
+    local args=()
+    [[ $1 == cga ]] && args=(/cga)
+    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$2" -- \
+        "${args[@]}" >"$dir/stdout.txt") || fail "the runner ended the $1 script with an error"
+    cp "$simdir/ninegrid.sav" "$dir/ninegrid.sav" || fail "the runner saved no game"
+    # Each input before the save changes the screen, or comparing after it
+    # would prove nothing; loading brings back the screen that was saved.
+    local previous=start
+    for name in digit entry note cleared; do
+        if "$compare" "$dir/$previous.png" "$dir/$name.png" >/dev/null; then
+            fail "the runner shows the same $mode screen for $previous and $name"
+        fi
+        previous=$name
+    done
+    "$compare" "$dir/note.png" "$dir/loaded.png" >/dev/null ||
+        fail "the runner's $mode game after F7 is not the one saved"
+}
+
+# capture: presses ctrl+F5 and prints the name of the new capture (DOSBox
+# numbers them in order) once DOSBox has written it.
+capture() {
+    local deadline=$((SECONDS + 10)) before after
+    before=$(find "$work/captures" -name '*.png' | wc -l)
+    xdotool key ctrl+F5
+    while true; do
+        after=$(find "$work/captures" -name '*.png' | wc -l)
+        if (( after > before )); then
+            sleep 0.2
+            find "$work/captures" -name '*.png' | sort | tail -1
+            return 0
+        fi
+        (( SECONDS < deadline )) || fail "DOSBox wrote no capture"
+        sleep 0.1
+    done
+}
+
+# expect SHOT: captures until the screen equals the runner's shot.
+expect() {
+    local shot=$1 deadline=$((SECONDS + 15)) file
+    while true; do
+        file=$(capture)
+        if "$compare" "$file" "$shot" "${mask[@]}" >"$work/compare.txt"; then
+            return 0
+        fi
+        if (( SECONDS >= deadline )); then
+            fail "the DOS screen never equalled $shot ($file): $(cat "$work/compare.txt")"
+        fi
+        sleep 0.3
+    done
+}
+
+# mouse_to X Y: the mouse at screen pixel (X, Y) of DOSBox's unscaled window.
+mouse_to() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+}
+
+play() {
+    local mode=$1 run_args=""
+    [[ $mode == cga ]] && run_args=" /cga"
+    # The runner at several times of day: two of them give the two
+    # orientations.
+    local times=() t
+    for t in 00:00:00 00:00:01 00:00:02 00:00:03 00:00:04 00:00:05; do
+        sim_shots "$mode" "$t"
+        times+=("$t")
+    done
+
+    rm -f "$drive/GAME/NINEGRID.SAV" "$drive/GAME.OUT"
+    dosbox_conf "$work/$mode.conf" "C:\\GAME\\NINEGRID.COM$run_args >GAME.OUT"
+    dosbox -conf "$work/$mode.conf" >"$work/dosbox_$mode.log" 2>&1 &
+    game_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || fail "$mode: no DOSBox window"
+    [[ -n $wid ]] || fail "$mode: no DOSBox window"
+    sleep 1
+    mouse_to 319 199
+
+    # Which orientation DOSBox drew: the first runner time whose start equals.
+    local chosen="" deadline=$((SECONDS + 20)) file
+    while [[ -z $chosen ]]; do
+        file=$(capture)
+        for t in "${times[@]}"; do
+            if "$compare" "$file" "$work/sim_${mode}_$t/start.png" "${mask[@]}" >/dev/null; then
+                chosen=$t
+                break
+            fi
+        done
+        [[ -n $chosen ]] && break
+        (( SECONDS < deadline )) || fail "$mode: the first screen is no runner start screen ($file)"
+        sleep 0.5
+    done
+    local dir=$work/sim_${mode}_$chosen entry name input button
+    for entry in "${steps[@]:1}"; do
+        IFS='|' read -r name input <<<"$entry"
+        read -r -a words <<<"$input"
+        if [[ ${words[0]} == click ]]; then
+            button=1
+            [[ ${words[3]:-left} == right ]] && button=3
+            mouse_to "${words[1]}" "${words[2]}"
+            sleep 0.2
+            xdotool click "$button"
+            sleep 0.2
+            mouse_to 319 199
+        else
+            case ${words[1]} in
+            F5 | F7) xdotool key "${words[1]}" ;;
+            *) xdotool type "${words[1]}" ;;
+            esac
+        fi
+        # The saved-game message stands for a second; the board then comes back.
+        [[ $name == saved* ]] && sleep 1.5
+        expect "$dir/$name.png"
+    done
+    xdotool key Escape
+    local end=$((SECONDS + 20))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        (( SECONDS < end )) || fail "$mode: DOSBox did not end after ESC"
+        sleep 0.2
+    done
+    wait "$game_pid" || true
+    game_pid=""
+    local blank="              " saved="  GAME SAVED  "
+    { printf '%s' "$blank$saved$blank$blank$saved$blank"; cat "$dir/stdout.txt"; } >"$work/$mode.expected"
+    sed -e 's/\r$//' "$drive/GAME.OUT" | cmp -s - "$work/$mode.expected" ||
+        fail "$mode: the output is not two saved-game boxes and the banner: $(cat "$drive/GAME.OUT")"
+    cmp "$drive/GAME/NINEGRID.SAV" "$dir/ninegrid.sav" ||
+        fail "$mode: the saved game differs from the runner's"
+    echo "ok: $mode game, $((${#steps[@]})) screens, saved game and banner equal the runner's (time $chosen)"
+}
+
+mkdir -p "$work/captures"
+play vga
+play cga
+echo "PASS: NINEGRID.COM in DOSBox matched the runner"
