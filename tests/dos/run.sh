@@ -237,13 +237,19 @@ mouse_to() {
 play() {
     local mode=$1 run_args=""
     [[ $mode == cga ]] && run_args=" /cga"
-    # The runner at several times of day: two of them give the two
-    # orientations.
-    local times=() t
-    for t in 00:00:00 00:00:01 00:00:02 00:00:03 00:00:04 00:00:05; do
+    # The runner at the first times of day until both orientations are
+    # among its start screens.
+    local times=() t second
+    for ((second = 0; second < 60; second++)); do
+        t=$(printf '00:00:%02d' "$second")
         sim_shots "$mode" "$t"
         times+=("$t")
+        if ! "$compare" "$work/sim_${mode}_$t/start.png" "$work/sim_${mode}_00:00:00/start.png" \
+            >/dev/null; then
+            break
+        fi
     done
+    (( ${#times[@]} > 1 && second < 60 )) || fail "the runner showed one orientation only"
 
     rm -f "$drive/GAME/NINEGRID.SAV" "$drive/GAME.OUT"
     dosbox_conf "$work/$mode.conf" "C:\\GAME\\NINEGRID.COM$run_args >GAME.OUT"
