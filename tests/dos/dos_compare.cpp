@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "indexed_png.h"
+#include "png/indexed_png.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
     if (!load(argv[1], &capture) || !load(argv[2], &shot)) {
         return 2;
     }
-    if (capture.width != 320 || capture.height != 200 || shot.width != 320 ||
-        shot.height != 200) {
+    if (capture.width != 320 || capture.height != 200 || shot.width != 320 || shot.height != 200) {
         std::fprintf(stderr, "dos-compare: the pictures are %dx%d and %dx%d, not 320x200\n",
                      capture.width, capture.height, shot.width, shot.height);
         return 1;

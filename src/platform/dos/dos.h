@@ -71,8 +71,7 @@ inline dos_far dos_address(const void* pointer) {
 
 // A DOS call (INT 21h) with the buffer or name at DS:DX; answers the
 // registers. The ES:DI name of a rename is set by the caller.
-inline dos_regs dos_call_with(uint16_t ax, const void* buffer, uint16_t bx = 0,
-                              uint16_t cx = 0) {
+inline dos_regs dos_call_with(uint16_t ax, const void* buffer, uint16_t bx = 0, uint16_t cx = 0) {
     dos_far at = dos_address(buffer);
     dos_regs regs = {ax, bx, cx, at.offset, 0, 0, at.segment, dos_segment, 0};
     dos_int21(&regs);

@@ -29,7 +29,8 @@ bool heap_ready() {
         first_block = reinterpret_cast<block_header*>(dos_pointer(dos_heap_segment, 0));
         heap_end = reinterpret_cast<uint8_t*>(first_block) +
                    static_cast<uint32_t>(dos_heap_paragraphs) * 16;
-        first_block->size = static_cast<uint32_t>(heap_end - reinterpret_cast<uint8_t*>(first_block + 1));
+        first_block->size =
+            static_cast<uint32_t>(heap_end - reinterpret_cast<uint8_t*>(first_block + 1));
         first_block->used = 0;
     }
     return first_block != nullptr;
@@ -64,8 +65,8 @@ void* malloc(size_t size) noexcept {
         }
         // Split when the rest can hold a header and something behind it.
         if (block->size >= wanted + sizeof(block_header) + ALIGNMENT) {
-            block_header* rest = reinterpret_cast<block_header*>(
-                reinterpret_cast<uint8_t*>(block + 1) + wanted);
+            block_header* rest =
+                reinterpret_cast<block_header*>(reinterpret_cast<uint8_t*>(block + 1) + wanted);
             rest->size = block->size - wanted - sizeof(block_header);
             rest->used = 0;
             block->size = wanted;

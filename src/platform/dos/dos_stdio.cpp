@@ -183,7 +183,7 @@ int remove(const char* path) noexcept {
 int rename(const char* from, const char* to) noexcept {
     dos_far old_name = dos_address(from);
     dos_far new_name = dos_address(to);
-    dos_regs regs = {0x5600,         0, 0, old_name.offset, 0, new_name.offset, old_name.segment,
+    dos_regs regs = {0x5600,           0, 0, old_name.offset, 0, new_name.offset, old_name.segment,
                      new_name.segment, 0};
     dos_int21(&regs);
     return failed(regs) ? -1 : 0;

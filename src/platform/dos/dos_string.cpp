@@ -30,10 +30,7 @@ void* memmove(void* destination, const void* source, size_t count) noexcept {
     // Overlapping with the destination above: copy backwards.
     const uint8_t* last_s = s + count - 1;
     uint8_t* last_d = d + count - 1;
-    asm volatile("std\n\trep movsb\n\tcld"
-                 : "+D"(last_d), "+S"(last_s), "+c"(count)
-                 :
-                 : "memory");
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(last_d), "+S"(last_s), "+c"(count) : : "memory");
     return destination;
 }
 
