@@ -43,21 +43,20 @@ uint32_t bios_ticks() {
     return *reinterpret_cast<volatile uint32_t*>(dos_pointer(0x40, 0x6C));
 }
 
+// The BIOS count and the latched timer agree when the count is the same
+// before and after the latch: interrupts are on, so a period that ends in
+// between is counted before the second read.
 uint32_t now() {
-    asm volatile("pushfl\n\tcli" ::: "memory");
-    pc_outb(0x43, 0x00); // latch channel 0
-    uint8_t low = pc_inb(0x40);
-    uint8_t high = pc_inb(0x40);
-    uint32_t ticks = bios_ticks();
-    pc_outb(0x20, 0x0A); // the PIC's request register
-    bool tick_pending = (pc_inb(0x20) & 1) != 0;
-    asm volatile("popfl" ::: "memory");
-    uint32_t count = static_cast<uint32_t>(high) << 8 | low;
+    uint32_t ticks;
+    uint32_t count;
+    do {
+        ticks = bios_ticks();
+        pc_outb(0x43, 0x00); // latch channel 0
+        uint8_t low = pc_inb(0x40);
+        uint8_t high = pc_inb(0x40);
+        count = static_cast<uint32_t>(high) << 8 | low;
+    } while (bios_ticks() != ticks);
     uint32_t elapsed = count == 0 ? 0 : 65536 - count;
-    // A period that ended under cli has not yet been counted by the BIOS.
-    if (tick_pending && elapsed < 32768) {
-        ++ticks;
-    }
     return (ticks - start_ticks) * 65536 + elapsed;
 }
 
@@ -131,8 +130,6 @@ void bench_after_int21(dos_regs* regs) {
     } else if (function == 0x0C && next_input < 0) {
         mark('F');
         next_input = 0;
-    } else if (function == 0x3E) {
-        mark('X');
     }
 }
 
@@ -151,6 +148,10 @@ void bench_after_int33(uint16_t function, uint16_t button, dos_regs* regs) {
         ++next_input;
         mark('C');
     }
+}
+
+void bench_file_closed() {
+    mark('X');
 }
 
 void bench_after_inb(uint16_t port, uint8_t) {

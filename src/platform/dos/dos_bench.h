@@ -13,7 +13,9 @@
 void bench_start();
 // Program end: prints the events with their times on standard output.
 void bench_end();
-// Around DOS calls: marks key reads, the start-up flush and file closes, and
+// After a file is closed.
+void bench_file_closed();
+// Around DOS calls: marks key reads and the start-up flush, and
 // answers console input from the script.
 void bench_before_int21(dos_regs* regs);
 void bench_after_int21(dos_regs* regs);
@@ -27,6 +29,7 @@ void bench_after_inb(uint16_t port, uint8_t value);
 
 inline void bench_start() {}
 inline void bench_end() {}
+inline void bench_file_closed() {}
 inline void bench_before_int21(dos_regs*) {}
 inline void bench_after_int21(dos_regs*) {}
 inline void bench_after_int33(uint16_t, uint16_t, dos_regs*) {}

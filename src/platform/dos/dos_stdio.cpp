@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_bench.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int fclose(FILE* stream) {
     dos_regs regs = {0x3E00, file->handle, 0, 0, 0, 0, dos_segment, dos_segment, 0};
     dos_int21(&regs);
     free(file);
+    bench_file_closed();
     return failed(regs) ? EOF : 0;
 }
 
