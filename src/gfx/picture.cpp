@@ -1,25 +1,118 @@
 // Shaded bitmaps and the run-length picture decoder.
 //
-// The decoder reads one byte at a time through the buffered file reader and
-// keeps the last byte it read: a read past the end of the file leaves that
-// byte as it was, so a stream that ends early goes on repeating its last
-// byte until the output is full, the way the picture files were made to be
-// read.
+// The decoder reads the file in blocks and keeps the last byte it read: a
+// read past the end of the file leaves that byte as it was, so a stream that
+// ends early goes on repeating its last byte until the output is full, the
+// way the picture files were made to be read.
+//
+// The shaded bitmaps are drawn straight into a VGA frame, and in runs of
+// one colour on CGA, rather than through a call per pixel: on a 386 that
+// call was most of the time a board takes to draw.
 #include "gfx/picture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
+constexpr size_t READ_BLOCK = 512;
+
+struct byte_reader {
+    FILE* file;
+    size_t count; // bytes in block
+    size_t next;  // the next of them to hand out
+    bool at_end;
+    uint8_t block[READ_BLOCK];
+};
+
 // Reads one byte into *byte; at the end of the file *byte keeps its value.
-bool read_byte(FILE* file, uint8_t* byte) {
-    int c = fgetc(file);
-    if (c == EOF) {
-        return false;
+inline bool read_byte(byte_reader* reader, uint8_t* byte) {
+    if (reader->next == reader->count) {
+        if (reader->at_end) {
+            return false;
+        }
+        reader->count = fread(reader->block, 1, READ_BLOCK, reader->file);
+        reader->next = 0;
+        if (reader->count == 0) {
+            reader->at_end = true;
+            return false;
+        }
     }
-    *byte = static_cast<uint8_t>(c);
+    *byte = reader->block[reader->next++];
     return true;
+}
+
+// The codes after the header: runs and single bytes up to length bytes.
+void rle_decode(byte_reader* reader, uint8_t header, uint8_t byte, uint8_t* output,
+                int32_t length) {
+    const uint8_t marker = static_cast<uint8_t>((0xFF << header) & 0xFF);
+    int32_t n = 0;
+    while (true) {
+        int32_t count = 1;
+        if ((byte & marker) == marker) {
+            count = (byte ^ marker) + 1;
+            read_byte(reader, &byte);
+        }
+        if (count > length - n) {
+            count = length - n;
+        }
+        if (count == 1) {
+            output[n++] = byte;
+        } else {
+            memset(output + n, byte, static_cast<size_t>(count));
+            n += count;
+        }
+        if (n >= length) {
+            return;
+        }
+        read_byte(reader, &byte);
+    }
+}
+
+void draw_shaded_vga(video_surface* surface, const uint8_t* bitmap, int16_t x, int16_t y,
+                     int16_t width, int16_t height, int16_t base, int16_t transparent,
+                     int16_t cap) {
+    const uint8_t* shades = bitmap;
+    uint8_t* line = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+    const uint8_t base_colour = static_cast<uint8_t>(base & 0xFF);
+    const uint8_t capped = static_cast<uint8_t>(cap);
+    for (int16_t row = 0; row < height; ++row, line += VGA_LINE_BYTES, shades += width) {
+        for (int16_t column = 0; column < width; ++column) {
+            const uint8_t v = shades[column];
+            if (v != transparent) {
+                line[column] = static_cast<uint8_t>(base_colour + (v > capped ? capped : v));
+            }
+        }
+    }
+}
+
+// CGA has no shades: the bitmap is a mask, dark shades (0..6, which become
+// 0) drawn in the base colour and light ones left out; each run of drawn
+// pixels is one pixel run.
+void draw_shaded_cga(video_surface* surface, const uint8_t* bitmap, int16_t x, int16_t y,
+                     int16_t width, int16_t height, int16_t base, int16_t transparent) {
+    // Shade 0 is drawn unless it is the transparent value.
+    if (transparent == 0) {
+        return;
+    }
+    const int16_t colour = static_cast<int16_t>(base & 0xFF);
+    for (int16_t row = 0; row < height; ++row) {
+        const uint8_t* shades = bitmap + static_cast<int32_t>(row) * width;
+        int16_t column = 0;
+        while (column < width) {
+            if (shades[column] > 6) {
+                ++column;
+                continue;
+            }
+            int16_t start = column;
+            while (column < width && shades[column] <= 6) {
+                ++column;
+            }
+            cga_pixel_run(surface, static_cast<int16_t>(x + start), static_cast<int16_t>(y + row),
+                          colour, static_cast<int16_t>(column - start));
+        }
+    }
 }
 
 } // namespace
@@ -35,30 +128,19 @@ bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length)
     if (offset > 0) {
         fseek(file, offset, SEEK_SET);
     }
+    byte_reader reader;
+    reader.file = file;
+    reader.count = 0;
+    reader.next = 0;
+    reader.at_end = false;
     uint8_t header = 0;
     uint8_t byte = 0;
     // No header, a header outside 1..7, or nothing after it: no stream.
-    if (!read_byte(file, &header) || header == 0 || header >= 8 || !read_byte(file, &byte)) {
+    if (!read_byte(&reader, &header) || header == 0 || header >= 8 || !read_byte(&reader, &byte)) {
         fclose(file);
         return false;
     }
-    const uint8_t marker = static_cast<uint8_t>((0xFF << header) & 0xFF);
-    int32_t n = 0;
-    while (true) {
-        int32_t count = 1;
-        if ((byte & marker) == marker) {
-            count = (byte ^ marker) + 1;
-            read_byte(file, &byte);
-        }
-        const uint8_t value = byte;
-        for (int32_t i = 0; i < count && n < length; ++i) {
-            output[n++] = value;
-        }
-        if (n >= length) {
-            break;
-        }
-        read_byte(file, &byte);
-    }
+    rle_decode(&reader, header, byte, output, length);
     fclose(file);
     return true;
 }
@@ -69,23 +151,10 @@ void draw_shaded_bitmap(video_surface* surface, const uint8_t* bitmap, int16_t x
     if (cap > 255 || cap < 0) {
         cap = 255;
     }
-    for (int16_t row = 0; row < height; ++row) {
-        for (int16_t column = 0; column < width; ++column) {
-            int16_t v = bitmap[static_cast<int32_t>(row) * width + column];
-            // CGA has no shades: the bitmap is a mask, dark shades drawn in
-            // the base colour and light ones left out.
-            if (surface->mode == MODE_CGA_4) {
-                v = v <= 6 ? 0 : transparent;
-            }
-            if (v == transparent) {
-                continue;
-            }
-            if (v > cap) {
-                v = cap;
-            }
-            put_pixel_run(surface, static_cast<int16_t>(x + column), static_cast<int16_t>(y + row),
-                          static_cast<int16_t>((base + v) & 0xFF), 1);
-        }
+    if (surface->mode == MODE_VGA_256) {
+        draw_shaded_vga(surface, bitmap, x, y, width, height, base, transparent, cap);
+    } else if (surface->mode == MODE_CGA_4) {
+        draw_shaded_cga(surface, bitmap, x, y, width, height, base, transparent);
     }
 }
 

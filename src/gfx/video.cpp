@@ -18,7 +18,6 @@ constexpr uint16_t VGA_SEGMENT = 0xA000;
 constexpr uint16_t CGA_SEGMENT = 0xB800;
 constexpr uint16_t INPUT_STATUS_PORT = 0x3DA;
 constexpr uint8_t STATUS_VRETRACE = 0x08;
-constexpr int32_t VGA_LINE_BYTES = 320;
 constexpr int32_t CGA_LINE_BYTES = 80;
 
 // Per x & 3: the AND mask that clears the pixel in its byte, and the left
@@ -168,6 +167,15 @@ void fill_hline(video_surface* surface, int16_t x, int16_t y, int16_t length, in
 }
 
 void draw_vline(video_surface* surface, int16_t x, int16_t y, int16_t length, int16_t colour) {
+    // In VGA a column is every 320th byte: written directly, it costs no
+    // call per pixel (on a 386 the calls were most of a board's drawing).
+    if (surface->mode == MODE_VGA_256) {
+        uint8_t* pixel = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+        for (int16_t i = 0; i < length; ++i, pixel += VGA_LINE_BYTES) {
+            *pixel = static_cast<uint8_t>(colour & 0xFF);
+        }
+        return;
+    }
     for (int16_t i = 0; i < length; ++i) {
         put_pixel_run(surface, x, static_cast<int16_t>(y + i), colour, 1);
     }
@@ -185,6 +193,14 @@ void draw_rect(video_surface* surface, int16_t x, int16_t y, int16_t width, int1
 
 void fill_rect(video_surface* surface, int16_t x, int16_t y, int16_t width, int16_t height,
                int16_t colour) {
+    // VGA lines are byte fills one line apart: no call per line.
+    if (surface->mode == MODE_VGA_256) {
+        uint8_t* line = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+        for (int16_t i = 0; i < height && width > 0; ++i, line += VGA_LINE_BYTES) {
+            memset(line, colour & 0xFF, static_cast<size_t>(width));
+        }
+        return;
+    }
     for (int16_t i = 0; i < height; ++i) {
         fill_hline(surface, x, static_cast<int16_t>(y + i), width, colour);
     }

@@ -19,8 +19,10 @@ constexpr uint16_t SURFACE_DOUBLE_BUFFER = 0x0001;
 constexpr uint16_t MODE_VGA_256 = 0x13;
 constexpr uint16_t MODE_CGA_4 = 0x04;
 
-// Byte sizes of the frame buffers. The CGA buffer mirrors video memory: the
-// even bank, 192 bytes holding no pixels, then the odd bank.
+// Byte sizes of a VGA line and of the frame buffers. The CGA buffer mirrors
+// video memory: the even bank, 192 bytes holding no pixels, then the odd
+// bank.
+constexpr int32_t VGA_LINE_BYTES = 320;
 constexpr int32_t VGA_FRAME_BYTES = 64000;
 constexpr int32_t CGA_BANK_BYTES = 8000;
 constexpr int32_t CGA_ODD_BANK = 8192; // offset of the odd-line bank
