@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t READ_BUFFER_SIZE = 2048;
+constexpr uint16_t READ_BUFFER_SIZE = 512;
 
 // Our FILE: the game only ever holds pointers to it.
 struct dos_file {
