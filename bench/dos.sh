@@ -27,10 +27,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$bench" "$build/dos/NINEGRID.DAT" "$work/"
 # One puzzle whose second top cell is empty either way round.
 puzzle=100000003000200000007000000900000000000050000000000000000000700000002000300000001
-hex=""
-padded=${puzzle}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
-printf "$hex" >"$work/ONE.LEV"
+echo "$puzzle" >"$work/one.txt"
+"$build/ninegrid-lev" pack "$work/one.txt" "$work/ONE.LEV" >/dev/null
 
 # Timer clocks (1,193,182 Hz) to milliseconds with two decimals.
 report() {

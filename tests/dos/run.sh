@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # NINEGRID.COM in DOSBox, checked against the headless runner.
 #
-# Usage: run.sh DOS-FOLDER NINEGRID-SIM DOS-COMPARE
+# Usage: run.sh DOS-FOLDER NINEGRID-SIM DOS-COMPARE NINEGRID-LEV
 #
 # 1. Headless (SDL's dummy video driver): the start-up texts and exit
 #    statuses: the usage text for a bad command line, a missing library
@@ -28,9 +28,11 @@ source "$here/../window/xvfb.sh"
 dos_folder=$1
 sim=$2
 compare=$3
+lev=$4
 
 work=$(mktemp -d)
 keep=$PWD/dos-dosbox-failure
+# shellcheck disable=SC2034 # read by xvfb_cleanup
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
@@ -50,10 +52,8 @@ command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77;
 # script clicks (second and third of the top row) are empty either way.
 puzzle=100000003000200000007000000900000000000050000000000000000000700000002000300000001
 [[ $puzzle != "$(rev <<<"$puzzle")" ]] || fail "the fixture puzzle reads the same turned"
-hex=""
-padded=${puzzle}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
-printf "$hex" >"$work/one.lev"
+echo "$puzzle" >"$work/one.txt"
+"$lev" pack "$work/one.txt" "$work/one.lev" || fail "ninegrid-lev cannot pack the fixture"
 
 # The DOS drive C: the game in C:\GAME, started from C:\.
 drive=$work/c
@@ -126,7 +126,7 @@ for entry in "${cases[@]}"; do
     got_status=$(cat "$drive/${upper:0:8}.ST0" "$drive/${upper:0:8}.ST1" | tr -dc 0-9)
     [[ $got_status == "$status" ]] || fail "$name: exit status $got_status, not $status"
     # Every line ends with CR LF, and the text is the runner's.
-    if tr -d '\r' <"$out" | cmp -s - "$out"; then
+    if ! grep -q $'\r$' "$out"; then
         fail "$name: the output has no CR LF line ends"
     fi
     if sed -e 's/\r$//' "$out" | grep -q $'\r'; then
