@@ -1,16 +1,9 @@
-# The start of NINEGRID.COM and the few routines that must be written in
-# assembly: the processor checks, the memory set-up, unreal mode, the
-# software interrupt callers and the handlers for Ctrl-C, critical errors
-# and segment limit faults.
+# The start and the end of NINEGRID.COM: the processor checks, the memory
+# set-up, the vectors, and the handlers for Ctrl-C and critical errors.
 #
 # The program is a tiny-model .COM: code, data and stack share one segment
-# (CS = DS = ES = SS = the PSP). The compiled code addresses memory with
-# 32-bit offsets from DS, so everything beyond that segment (the heap above
-# it, video memory, the environment block below it) is reached through
-# 4 GB segment limits: unreal mode. Loading a segment register in real mode
-# changes only its base, so the limits survive until something (a BIOS
-# block move, a memory manager) reloads them in protected mode; then the
-# next access beyond 64 KB faults, and the fault handler puts them back.
+# (CS = DS = ES = SS = the PSP). Unreal mode, the interrupt callers and the
+# limit fault handler are in dos_unreal.s.
 
         .code16
         .section .text.start, "ax"
@@ -109,21 +102,18 @@ no_heap:
         mov     %al, dos_start_mode
 
         # The GDT's linear address, then the limits.
-        movl    dos_base, %eax
-        addl    $gdt, %eax
-        movl    %eax, gdt_pointer + 2
-        calll   dos_unreal
+        calll   dos_unreal_init
 
         # Vectors: the limit fault, Ctrl-C and critical errors. DOS puts
         # 23h and 24h back by itself when the program ends; 0Dh is ours.
         mov     $0x350D, %ax
         int     $0x21
-        mov     %bx, old_int0d
-        mov     %es, old_int0d + 2
+        mov     %bx, dos_old_int0d
+        mov     %es, dos_old_int0d + 2
         push    %ds
         pop     %es
         mov     $0x250D, %ax
-        mov     $limit_fault, %dx
+        mov     $dos_limit_fault, %dx
         int     $0x21
         mov     $0x2523, %ax
         mov     $break_handler, %dx
@@ -133,97 +123,6 @@ no_heap:
         int     $0x21
         calll   dos_start
         # dos_start does not return.
-
-# --- Unreal mode -----------------------------------------------------------
-# Loads DS, ES, FS and GS with 4 GB limits and gives them back their
-# real-mode values. Interrupts stay off while in protected mode; every
-# register is kept, as the fault handler calls this too.
-        .text
-        .globl  dos_unreal
-dos_unreal:
-        pushfl
-        cli
-        pushl   %eax
-        pushl   %ebx
-        push    %ds
-        push    %es
-        push    %fs
-        push    %gs
-        lgdtl   %cs:gdt_pointer
-        movl    %cr0, %eax
-        orb     $1, %al
-        movl    %eax, %cr0
-        jmp     1f                      # the 386 wants its queue flushed
-1:
-        mov     $8, %bx
-        mov     %bx, %ds
-        mov     %bx, %es
-        mov     %bx, %fs
-        mov     %bx, %gs
-        andb    $0xFE, %al
-        movl    %eax, %cr0
-        jmp     2f
-2:
-        pop     %gs
-        pop     %fs
-        pop     %es
-        pop     %ds
-        popl    %ebx
-        popl    %eax
-        popfl
-        retl
-
-# --- Software interrupt callers ---------------------------------------------
-# void dos_intNN(dos_regs* regs): loads AX BX CX DX SI DI DS ES from the
-# record, raises the interrupt, stores them back with the flags, and
-# restores DS = ES = SS (our segment) with their 4 GB limits.
-.macro  INTERRUPT_CALLER name, vector
-        .globl  \name
-\name:
-        pushl   %ebp
-        movl    %esp, %ebp
-        pushl   %ebx
-        pushl   %esi
-        pushl   %edi
-        movl    8(%ebp), %ebx
-        pushw   12(%ebx)
-        movw    14(%ebx), %es
-        movw    0(%ebx), %ax
-        movw    4(%ebx), %cx
-        movw    6(%ebx), %dx
-        movw    8(%ebx), %si
-        movw    10(%ebx), %di
-        movw    2(%ebx), %bx
-        popw    %ds
-        int     $\vector
-        pushfw
-        pushw   %bx
-        movw    %ss, %bx
-        movw    %bx, %ds
-        movl    8(%ebp), %ebx
-        movw    %ax, 0(%ebx)
-        popw    2(%ebx)
-        movw    %cx, 4(%ebx)
-        movw    %dx, 6(%ebx)
-        movw    %si, 8(%ebx)
-        movw    %di, 10(%ebx)
-        movw    %es, 14(%ebx)
-        popw    16(%ebx)
-        movw    %ss, %ax
-        movw    %ax, %es
-        cld
-        calll   dos_unreal
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        popl    %ebp
-        retl
-.endm
-
-        INTERRUPT_CALLER dos_int10, 0x10
-        INTERRUPT_CALLER dos_int21, 0x21
-        INTERRUPT_CALLER dos_int2f, 0x2F
-        INTERRUPT_CALLER dos_int33, 0x33
 
 # --- Leaving -------------------------------------------------------------
 # void dos_exit(int status): puts back the fault vector and the video mode
@@ -238,7 +137,7 @@ leave_program:
         movw    %ax, %es
         cld
         push    %ds
-        lds     old_int0d, %dx
+        lds     dos_old_int0d, %dx
         mov     $0x250D, %ax
         int     $0x21
         pop     %ds
@@ -279,37 +178,8 @@ critical_handler:
         mov     $3, %al
         iret
 
-# INT 0Dh is both the #GP fault and IRQ 5. The PIC's in-service register
-# tells them apart: IRQ 5 goes on to the old handler; a fault means our
-# limits were reset, so they are restored and the instruction runs again.
-limit_fault:
-        push    %ax
-        mov     $0x0B, %al              # OCW3: read the in-service register
-        out     %al, $0x20
-        in      $0x20, %al
-        mov     %al, %ah
-        mov     $0x0A, %al              # back to the request register
-        out     %al, $0x20
-        test    $0x20, %ah
-        pop     %ax
-        jnz     1f
-        calll   dos_unreal
-        iret
-1:
-        ljmp    *%cs:old_int0d
-
 # --- Data --------------------------------------------------------------------
         .data
-        .balign 8
-gdt:
-        .quad   0
-        # base 0, limit FFFFFh pages (4 GB), present writable data
-        .quad   0x008F92000000FFFF
-gdt_pointer:
-        .word   15
-        .long   0
-old_int0d:
-        .long   0
 exit_status:
         .byte   0
         .globl  dos_start_mode
@@ -325,10 +195,6 @@ dos_heap_segment:
         .globl  dos_heap_paragraphs
 dos_heap_paragraphs:
         .word   0
-        .balign 4
-        .globl  dos_base
-dos_base:
-        .long   0
 
 text_no_386:
         .ascii  "Error: Ninegrid needs a 386 or better processor\r\n$"
