@@ -14,9 +14,9 @@ void* memcpy(void* destination, const void* source, size_t count) noexcept {
     const void* s = source;
     size_t words = count >> 2;
     size_t rest = count & 3;
-    asm volatile("rep movsl\n\tmovl %4, %%ecx\n\trep movsb"
+    asm volatile("rep movsl\n\tmovl %3, %%ecx\n\trep movsb"
                  : "+D"(d), "+S"(s), "+c"(words)
-                 : "0"(d), "r"(rest)
+                 : "r"(rest)
                  : "memory");
     return destination;
 }
