@@ -1,5 +1,5 @@
 # Starting a private Xvfb server, for scripts that drive the game's window
-# (tests/window/run.sh, bench/idle.sh). Sourced, not run.
+# (tests/window/run.sh, bench/window.sh). Sourced, not run.
 #
 # xvfb_start WORK: starts Xvfb, which picks a free display number and writes
 # it to WORK/display; its messages go to WORK/xvfb.log. Sets xvfb_pid (the
@@ -8,7 +8,10 @@
 # 10 s or died first.
 xvfb_start() {
     local work=$1 i
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # Without -noreset the server resets when its last client leaves, and a
+    # client that connects next can fail.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for ((i = 0; i < 100; i++)); do
         [[ -s $work/display ]] && break
