@@ -102,10 +102,6 @@ void handle_event(host_state* host, const SDL_Event& event) {
             host->pointer_hidden = false;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        host->redraw = true;
-        break;
     default:
         break;
     }
@@ -150,8 +146,9 @@ void drain_events(host_state* host) {
 // ago. Answers the seconds to wait before a change may be presented, or a
 // negative number when nothing is waiting to be shown.
 double present_if_due(host_state* host) {
+    window_rect area = {0, 0, 0, 0};
     bool changed = machine_display(host->indices, host->rgb) &&
-                   window_view_changed(&host->view, host->indices, host->rgb);
+                   window_view_changes(&host->view, host->indices, host->rgb, &area);
     if (!changed && !host->redraw) {
         return -1.0;
     }
@@ -160,8 +157,9 @@ double present_if_due(host_state* host) {
         return wait;
     }
     if (changed) {
-        window_view_present(&host->view, host->indices, host->rgb);
-    } else {
+        window_view_present(&host->view, host->indices, host->rgb, area);
+    }
+    if (host->redraw) {
         window_view_redraw(&host->view);
     }
     host->redraw = false;

@@ -1,8 +1,7 @@
-// The SDL window, its renderer and the two-step scaling of the 320x200
-// display: an integer enlargement per axis into a target texture (pixels
-// stay square-edged), then one smoothed stretch of less than a whole factor
-// onto the letterboxed 4:3 area. Presents wait for the vertical blank where
-// the driver offers it, so nothing tears.
+// The SDL window and its surface. A present finds the rectangle of the
+// screen that changed, has the scaler redraw the window pixels that show it
+// and sends only those to the X server; a new surface (after a resize) is
+// drawn whole, bars included.
 #include "window_view.h"
 
 #include "window_icon.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int SCREEN_PIXELS = WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT;
 constexpr double PRESENT_GAP = 1.0 / 70.0; // seconds; the VGA refreshed at 70 Hz
-constexpr int LARGEST_FACTOR = 16;
 
 // The default size: the largest of a few 4:3 sizes that fits the desktop
 // with room for the window frame and panels.
@@ -62,51 +60,76 @@ void set_icon(SDL_Window* window) {
     }
 }
 
-// Makes the enlargement texture fit the area: per axis the largest whole
-// factor that does not exceed the area, so the smoothed step only ever
-// stretches by less than two.
-void fit_scaled(window_view* view, window_rect area) {
-    if (!view->targets) {
-        return;
-    }
-    int fx = std::clamp(area.w / WINDOW_SCREEN_WIDTH, 1, LARGEST_FACTOR);
-    int fy = std::clamp(area.h / WINDOW_SCREEN_HEIGHT, 1, LARGEST_FACTOR);
-    int w = fx * WINDOW_SCREEN_WIDTH;
-    int h = fy * WINDOW_SCREEN_HEIGHT;
-    if (view->scaled != nullptr && view->scaled_w == w && view->scaled_h == h) {
-        return;
-    }
-    if (view->scaled != nullptr) {
-        SDL_DestroyTexture(view->scaled);
-    }
-    view->scaled =
-        SDL_CreateTexture(view->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    view->scaled_w = w;
-    view->scaled_h = h;
-    if (view->scaled != nullptr) {
-        SDL_SetTextureScaleMode(view->scaled, SDL_ScaleModeLinear);
+// True when the surface keeps four 8-bit channels in 32 bits, which the
+// scaler mixes in place; other layouts get their rows converted.
+bool direct_format(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+           format->Bloss == 0 && format->Rshift % 8 == 0 && format->Gshift % 8 == 0 &&
+           format->Bshift % 8 == 0;
+}
+
+void convert_row(const window_target* target, int x, int y, int w, const uint32_t* row) {
+    const auto* format = static_cast<const SDL_PixelFormat*>(target->context);
+    SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, row, w * 4, format->format,
+                      target->pixels + y * target->pitch + x * target->bytes_per_pixel,
+                      target->pitch);
+}
+
+window_target target_of(SDL_Surface* surface) {
+    window_target target;
+    target.pixels = static_cast<uint8_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    target.bytes_per_pixel = surface->format->BytesPerPixel;
+    target.convert = direct_format(surface->format) ? nullptr : convert_row;
+    target.context = surface->format;
+    return target;
+}
+
+void make_colours(window_view* view, const SDL_PixelFormat* format) {
+    bool direct = direct_format(format);
+    for (int i = 0; i < 256; ++i) {
+        uint8_t r = view->shown_rgb[3 * i];
+        uint8_t g = view->shown_rgb[3 * i + 1];
+        uint8_t b = view->shown_rgb[3 * i + 2];
+        view->colours[i] = direct ? SDL_MapRGB(format, r, g, b)
+                                  : 0xFF000000u | (static_cast<uint32_t>(r) << 16) |
+                                        (static_cast<uint32_t>(g) << 8) | b;
     }
 }
 
-void draw(window_view* view) {
-    int out_w = 0;
-    int out_h = 0;
-    if (SDL_GetRendererOutputSize(view->renderer, &out_w, &out_h) != 0 || out_w < 1 || out_h < 1) {
+// The window's surface; null when SDL cannot give one. Notes whether it is
+// another one than the picture was last drawn into.
+SDL_Surface* current_surface(window_view* view, bool* fresh) {
+    SDL_Surface* surface = SDL_GetWindowSurface(view->window);
+    if (surface == nullptr || surface->w < 1 || surface->h < 1) {
+        return nullptr;
+    }
+    *fresh = surface != view->surface || surface->w != view->surface_w ||
+             surface->h != view->surface_h || surface->format->format != view->surface_format;
+    view->surface = surface;
+    view->surface_w = surface->w;
+    view->surface_h = surface->h;
+    view->surface_format = surface->format->format;
+    return surface;
+}
+
+// Draws the whole window: the bars black, the area from the shown display.
+void draw_all(window_view* view, SDL_Surface* surface) {
+    window_rect area = window_letterbox(surface->w, surface->h);
+    if (!window_scaler_fit(&view->scaler, area)) {
         return;
     }
-    window_rect area = window_letterbox(out_w, out_h);
-    SDL_Rect dest = {area.x, area.y, area.w, area.h};
-    fit_scaled(view, area);
-    SDL_Texture* source = view->screen;
-    if (view->scaled != nullptr && SDL_SetRenderTarget(view->renderer, view->scaled) == 0) {
-        SDL_RenderCopy(view->renderer, view->screen, nullptr, nullptr);
-        SDL_SetRenderTarget(view->renderer, nullptr);
-        source = view->scaled;
-    }
-    SDL_SetRenderDrawColor(view->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(view->renderer);
-    SDL_RenderCopy(view->renderer, source, nullptr, &dest);
-    SDL_RenderPresent(view->renderer);
+    Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    SDL_Rect bars[4] = {{0, 0, surface->w, area.y},
+                        {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+                        {0, area.y, area.x, area.h},
+                        {area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+    SDL_FillRects(surface, bars, 4, black);
+    make_colours(view, surface->format);
+    window_target target = target_of(surface);
+    window_scaler_draw(&view->scaler, view->shown_indices, view->colours,
+                       {0, 0, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT}, &target);
+    SDL_UpdateWindowSurface(view->window);
     view->last_present = SDL_GetPerformanceCounter();
 }
 
@@ -148,6 +171,9 @@ bool window_point_inside(window_rect area, int x, int y) {
 
 bool window_view_open(window_view* view) {
     std::memset(view, 0, sizeof *view);
+    // Without this SDL would back the window surface with an OpenGL
+    // texture, which costs tens of megabytes for a 320x200 picture.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "ninegrid: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -162,59 +188,70 @@ bool window_view_open(window_view* view) {
     default_size(&width, &height);
     view->window = SDL_CreateWindow("Ninegrid", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Surface* surface = nullptr;
+    bool fresh = true;
     if (view->window != nullptr) {
-        view->renderer = SDL_CreateRenderer(view->window, -1,
-                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (view->renderer == nullptr) {
-            view->renderer = SDL_CreateRenderer(view->window, -1, SDL_RENDERER_SOFTWARE);
-        }
+        surface = current_surface(view, &fresh);
     }
-    if (view->renderer != nullptr) {
-        view->screen =
-            SDL_CreateTexture(view->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT);
-    }
-    if (view->screen == nullptr) {
+    if (surface == nullptr) {
         std::fprintf(stderr, "ninegrid: cannot open a window: %s\n", SDL_GetError());
         window_view_close(view);
         return false;
     }
-    SDL_SetTextureScaleMode(view->screen, SDL_ScaleModeNearest);
-    view->targets = SDL_RenderTargetSupported(view->renderer) == SDL_TRUE;
     SDL_SetWindowMinimumSize(view->window, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT * 6 / 5);
     set_icon(view->window);
-    // Start from black, the colour of a screen that has just changed mode.
-    for (uint32_t& pixel : view->pixels) {
-        pixel = 0xFF000000u;
-    }
-    SDL_UpdateTexture(view->screen, nullptr, view->pixels, WINDOW_SCREEN_WIDTH * 4);
-    draw(view);
+    // Start from black, the colour of a screen that has just changed mode:
+    // the shown display is all index 0, all colours black.
+    draw_all(view, surface);
     return true;
 }
 
 void window_view_close(window_view* view) {
-    if (view->scaled != nullptr) {
-        SDL_DestroyTexture(view->scaled);
-    }
-    if (view->screen != nullptr) {
-        SDL_DestroyTexture(view->screen);
-    }
-    if (view->renderer != nullptr) {
-        SDL_DestroyRenderer(view->renderer);
-    }
+    window_scaler_free(&view->scaler);
     if (view->window != nullptr) {
         SDL_DestroyWindow(view->window);
     }
-    view->scaled = nullptr;
-    view->screen = nullptr;
-    view->renderer = nullptr;
     view->window = nullptr;
+    view->surface = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool window_view_changed(const window_view* view, const uint8_t* indices, const uint8_t* rgb) {
-    return !view->shown_valid || std::memcmp(view->shown_indices, indices, SCREEN_PIXELS) != 0 ||
-           std::memcmp(view->shown_rgb, rgb, sizeof view->shown_rgb) != 0;
+bool window_view_changes(const window_view* view, const uint8_t* indices, const uint8_t* rgb,
+                         window_rect* changed) {
+    if (std::memcmp(view->shown_rgb, rgb, sizeof view->shown_rgb) != 0) {
+        *changed = {0, 0, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT};
+        return true;
+    }
+    int top = -1;
+    int bottom = -1;
+    int left = WINDOW_SCREEN_WIDTH;
+    int right = -1;
+    for (int y = 0; y < WINDOW_SCREEN_HEIGHT; ++y) {
+        const uint8_t* now = indices + y * WINDOW_SCREEN_WIDTH;
+        const uint8_t* was = view->shown_indices + y * WINDOW_SCREEN_WIDTH;
+        if (std::memcmp(now, was, WINDOW_SCREEN_WIDTH) == 0) {
+            continue;
+        }
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y;
+        int x = 0;
+        while (now[x] == was[x]) {
+            ++x;
+        }
+        int last = WINDOW_SCREEN_WIDTH - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        left = std::min(left, x);
+        right = std::max(right, last);
+    }
+    if (top < 0) {
+        return false;
+    }
+    *changed = {left, top, right - left + 1, bottom - top + 1};
+    return true;
 }
 
 double window_view_wait_before_present(const window_view* view) {
@@ -223,26 +260,39 @@ double window_view_wait_before_present(const window_view* view) {
     return since >= PRESENT_GAP ? 0.0 : PRESENT_GAP - since;
 }
 
-void window_view_present(window_view* view, const uint8_t* indices, const uint8_t* rgb) {
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] = 0xFF000000u | (static_cast<uint32_t>(rgb[3 * i]) << 16) |
-                     (static_cast<uint32_t>(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
-    }
-    for (int i = 0; i < SCREEN_PIXELS; ++i) {
-        view->pixels[i] = colours[indices[i]];
-    }
-    SDL_UpdateTexture(view->screen, nullptr, view->pixels, WINDOW_SCREEN_WIDTH * 4);
+void window_view_present(window_view* view, const uint8_t* indices, const uint8_t* rgb,
+                         window_rect changed) {
+    bool new_colours = std::memcmp(view->shown_rgb, rgb, sizeof view->shown_rgb) != 0;
     std::memcpy(view->shown_indices, indices, SCREEN_PIXELS);
     std::memcpy(view->shown_rgb, rgb, sizeof view->shown_rgb);
-    view->shown_valid = true;
-    draw(view);
+    bool fresh = true;
+    SDL_Surface* surface = current_surface(view, &fresh);
+    if (surface == nullptr) {
+        return;
+    }
+    if (fresh) {
+        draw_all(view, surface);
+        return;
+    }
+    if (new_colours) {
+        make_colours(view, surface->format);
+    }
+    window_target target = target_of(surface);
+    window_rect drawn =
+        window_scaler_draw(&view->scaler, view->shown_indices, view->colours, changed, &target);
+    if (drawn.w > 0 && drawn.h > 0) {
+        SDL_Rect rect = {drawn.x, drawn.y, drawn.w, drawn.h};
+        SDL_UpdateWindowSurfaceRects(view->window, &rect, 1);
+    }
+    view->last_present = SDL_GetPerformanceCounter();
 }
 
 void window_view_redraw(window_view* view) {
-    // Textures may have been lost with the render targets: upload again.
-    SDL_UpdateTexture(view->screen, nullptr, view->pixels, WINDOW_SCREEN_WIDTH * 4);
-    draw(view);
+    bool fresh = true;
+    SDL_Surface* surface = current_surface(view, &fresh);
+    if (surface != nullptr) {
+        draw_all(view, surface);
+    }
 }
 
 window_rect window_view_area(const window_view* view) {

@@ -2,24 +2,16 @@
 //
 // The PC's 320x200 screen filled a 4:3 monitor, so each pixel was 1.2 times
 // as tall as wide; the window keeps that shape at any size, centred between
-// black bars. To stay crisp the picture is first blown up by whole factors
-// (nearest neighbour) and only the last, fractional step is smoothed.
+// black bars. The picture is drawn by our own scaler (window_scale.h) into
+// the window's surface, which SDL hands to the X server through shared
+// memory: no OpenGL, no textures, and only the rectangle that changed is
+// drawn and sent.
 #pragma once
 
-#include <SDL_render.h>
+#include "window_scale.h"
+
 #include <SDL_video.h>
 #include <cstdint>
-
-inline constexpr int WINDOW_SCREEN_WIDTH = 320;
-inline constexpr int WINDOW_SCREEN_HEIGHT = 200;
-
-// A rectangle in window or drawable pixels.
-struct window_rect {
-    int x;
-    int y;
-    int w;
-    int h;
-};
 
 // Called by the view and the mouse mapping: the largest 4:3 rectangle
 // centred in width x height (both at least 1).
@@ -35,18 +27,19 @@ bool window_point_inside(window_rect area, int x, int y);
 
 struct window_view {
     SDL_Window* window;
-    SDL_Renderer* renderer;
-    SDL_Texture* screen; // 320x200, what the PC shows, drawn with nearest
-    SDL_Texture* scaled; // whole-factor enlargement, drawn smoothed; may be null
-    int scaled_w;        // size of `scaled`
-    int scaled_h;
-    bool targets;          // the renderer can draw into textures
+    // The window surface the picture was last drawn into, with its size and
+    // format: when any differs, everything is drawn anew.
+    SDL_Surface* surface;
+    int surface_w;
+    int surface_h;
+    uint32_t surface_format;
+    window_scaler scaler;
     uint64_t last_present; // SDL performance counter at the last present
-    // The display as last presented, to skip presents that change nothing.
-    bool shown_valid;
+    // The display as last presented (all black at first): what changed is
+    // drawn from it.
     uint8_t shown_indices[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
     uint8_t shown_rgb[768];
-    uint32_t pixels[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
+    uint32_t colours[256]; // shown_rgb in the surface's pixel layout
 };
 
 // Called by the display-mode hook on the first graphics mode: starts SDL's
@@ -58,19 +51,24 @@ bool window_view_open(window_view* view);
 // Called on a text mode and at exit: closes the window and SDL's video.
 void window_view_close(window_view* view);
 
-// True when the display (320x200 indices, 256 RGB triples) differs from what
-// was last presented.
-bool window_view_changed(const window_view* view, const uint8_t* indices, const uint8_t* rgb);
+// The part of the screen where the display (320x200 indices, 256 RGB
+// triples) differs from what was last presented, as the smallest rectangle
+// holding every changed pixel (the whole screen when a colour changed);
+// answers false when nothing changed.
+bool window_view_changes(const window_view* view, const uint8_t* indices, const uint8_t* rgb,
+                         window_rect* changed);
 
 // Seconds until the next present may happen (0 when it may happen now):
 // presents come at most at 70 per second, the VGA's refresh rate.
 double window_view_wait_before_present(const window_view* view);
 
-// Shows the display and remembers it as presented.
-void window_view_present(window_view* view, const uint8_t* indices, const uint8_t* rgb);
+// Shows the display where it changed (the `changed` rectangle of the
+// screen) and remembers it as presented.
+void window_view_present(window_view* view, const uint8_t* indices, const uint8_t* rgb,
+                         window_rect changed);
 
-// Draws the last presented display again (after the window was exposed,
-// resized, or the renderer lost its textures).
+// Shows the last presented display again, all of it (after the window was
+// exposed or resized).
 void window_view_redraw(window_view* view);
 
 // The game area in window coordinates (the ones mouse events use).
