@@ -1,21 +1,32 @@
 // Host hooks of the window front end and its event loop. The game runs on
 // this thread and calls the idle hook whenever it waits; that is where input
-// is delivered and the display presented, and where the thread sleeps until
-// the next host event, so an idle game costs next to no CPU.
+// is delivered and the display presented, and where the thread sleeps: until
+// the next host event while the program waits for input, until the clock
+// moves on while it times a pause. An idle game wakes for nothing else.
 #include "window_host.h"
 
 #include "window_keys.h"
 #include "window_view.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
-// Longest sleep of one idle call: short enough that a signal or the end of
-// a timed pause is noticed at once, long enough to cost nothing.
-constexpr int IDLE_WAIT_MS = 20;
+// Longest sleep of one idle call where SDL does the waiting (a video driver
+// other than X11): short enough that a signal is noticed soon.
+constexpr int SDL_WAIT_MS = 250;
+
+// Longest sleep while a typed key's text may still come from an input
+// method, which answers on its own connection rather than the display's.
+constexpr int TEXT_WAIT_MS = 10;
 
 constexpr uint8_t ESC_CHARACTER = 27;
 constexpr uint8_t ESC_SCAN_CODE = 0x01;
@@ -28,6 +39,7 @@ struct host_state {
     bool pointer_hidden; // the host pointer is hidden over the game area
     bool delivered;      // input reached the machine during this idle call
     bool text_allowed;   // text input may follow the last key press
+    bool text_expected;  // a key that types was pressed and its text has not come yet
     uint8_t text_scan;   // scan code for that text
     uint8_t indices[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
     uint8_t rgb[768];
@@ -38,8 +50,18 @@ host_state state;
 // Set by the signal handler; read by the idle hook.
 volatile sig_atomic_t signalled = 0;
 
+// The handler also writes a byte here, so a sleeping idle hook wakes up
+// whichever thread the signal was delivered to.
+int wake_pipe[2] = {-1, -1};
+
 extern "C" void on_signal(int) {
     signalled = 1;
+    if (wake_pipe[1] >= 0) {
+        int saved = errno;
+        ssize_t ignored = write(wake_pipe[1], "", 1);
+        static_cast<void>(ignored);
+        errno = saved;
+    }
 }
 
 void mouse_to(host_state* host, int x, int y) {
@@ -67,6 +89,7 @@ void key_pressed(host_state* host, const SDL_KeyboardEvent& event) {
         host->text_allowed = false;
     } else if (kind == WINDOW_KEY_TEXT) {
         host->text_allowed = true;
+        host->text_expected = true;
         host->text_scan = key.scan_code;
     }
 }
@@ -83,6 +106,7 @@ void text_typed(host_state* host, const char* text) {
         }
     }
     host->text_allowed = true;
+    host->text_expected = false;
     host->text_scan = 0;
 }
 
@@ -118,6 +142,9 @@ void handle_event(host_state* host, const SDL_Event& event) {
         break;
     case SDL_TEXTINPUT:
         text_typed(host, event.text.text);
+        break;
+    case SDL_KEYUP:
+        host->text_expected = false;
         break;
     case SDL_MOUSEMOTION:
         mouse_to(host, event.motion.x, event.motion.y);
@@ -175,7 +202,54 @@ void keep_escape_waiting(host_state* host) {
     }
 }
 
-void idle(void* context, machine_activity /*since*/) {
+// Milliseconds until the real clock shows its next hundredth of a second,
+// the finest step the program can see.
+int ms_to_next_hundredth() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long into = now.tv_nsec % 10000000;
+    return static_cast<int>((10000000 - into + 999999) / 1000000);
+}
+
+// How long an idle call may sleep, in milliseconds (-1: until the next host
+// event). The one place that tells the two kinds of waiting apart: a
+// program that read the clock since its last yield is timing a pause and
+// must see the clock move on; otherwise it waits for input, which only a
+// host event (or a signal) can bring.
+int idle_timeout_ms(const host_state* host, machine_activity since) {
+    int timeout = since.clock_read ? ms_to_next_hundredth() : -1;
+    if (host->text_expected) {
+        timeout = timeout < 0 ? TEXT_WAIT_MS : std::min(timeout, TEXT_WAIT_MS);
+    }
+    return timeout;
+}
+
+void drain_wake_pipe() {
+    char bytes[16];
+    while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// Sleeps until a host event, a signal or the timeout (-1: none). On X11 it
+// waits on the display connection itself: SDL's own wait would send a
+// wake-up message to the window for every event, which can reach the
+// server after the window is gone and end the program with an X error.
+void wait_for_event(const host_state* host, int timeout) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || signalled != 0) {
+        return;
+    }
+    int fd = window_view_event_fd(&host->view);
+    if (fd < 0 || wake_pipe[0] < 0) {
+        SDL_WaitEventTimeout(nullptr, timeout < 0 ? SDL_WAIT_MS : std::min(timeout, SDL_WAIT_MS));
+        return;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    poll(fds, 2, timeout);
+    drain_wake_pipe();
+}
+
+void idle(void* context, machine_activity since) {
     auto* host = static_cast<host_state*>(context);
     if (!host->view_open) {
         keep_escape_waiting(host);
@@ -184,21 +258,19 @@ void idle(void* context, machine_activity /*since*/) {
     host->delivered = false;
     drain_events(host);
     keep_escape_waiting(host);
-    double wait = present_if_due(host);
+    double present_wait = present_if_due(host);
     if (host->delivered || host->quitting) {
         return; // let the game take its input now
     }
-    int timeout = IDLE_WAIT_MS;
-    if (wait >= 0.0) {
-        timeout = static_cast<int>(wait * 1000.0) + 1;
+    int timeout = idle_timeout_ms(host, since);
+    if (present_wait >= 0.0) {
+        int ms = static_cast<int>(present_wait * 1000.0) + 1;
+        timeout = timeout < 0 ? ms : std::min(timeout, ms);
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-        handle_event(host, event);
-        drain_events(host);
-        keep_escape_waiting(host);
-    }
-    if (wait >= 0.0) {
+    wait_for_event(host, timeout);
+    drain_events(host);
+    keep_escape_waiting(host);
+    if (present_wait >= 0.0) {
         present_if_due(host);
     }
 }
@@ -219,6 +291,7 @@ bool display_mode(void* context, uint8_t mode) {
         host->redraw = false;
         host->pointer_hidden = false;
         host->text_allowed = true;
+        host->text_expected = false;
         host->text_scan = 0;
     }
     return host->view_open;
@@ -236,6 +309,10 @@ machine_host window_host_start() {
     action.sa_handler = on_signal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        wake_pipe[0] = -1;
+        wake_pipe[1] = -1;
+    }
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 

@@ -7,6 +7,7 @@
 #include "window_icon.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -113,6 +114,17 @@ SDL_Surface* current_surface(window_view* view, bool* fresh) {
     return surface;
 }
 
+int x11_socket(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#endif
+    return -1;
+}
+
 // Draws the whole window: the bars black, the area from the shown display.
 void draw_all(window_view* view, SDL_Surface* surface) {
     window_rect area = window_letterbox(surface->w, surface->h);
@@ -171,6 +183,7 @@ bool window_point_inside(window_rect area, int x, int y) {
 
 bool window_view_open(window_view* view) {
     std::memset(view, 0, sizeof *view);
+    view->event_fd = -1;
     // Without this SDL would back the window surface with an OpenGL
     // texture, which costs tens of megabytes for a 320x200 picture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
@@ -198,6 +211,7 @@ bool window_view_open(window_view* view) {
         window_view_close(view);
         return false;
     }
+    view->event_fd = x11_socket(view->window);
     SDL_SetWindowMinimumSize(view->window, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT * 6 / 5);
     set_icon(view->window);
     // Start from black, the colour of a screen that has just changed mode:
@@ -213,6 +227,7 @@ void window_view_close(window_view* view) {
     }
     view->window = nullptr;
     view->surface = nullptr;
+    view->event_fd = -1;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -293,6 +308,10 @@ void window_view_redraw(window_view* view) {
     if (surface != nullptr) {
         draw_all(view, surface);
     }
+}
+
+int window_view_event_fd(const window_view* view) {
+    return view->event_fd;
 }
 
 window_rect window_view_area(const window_view* view) {

@@ -34,6 +34,7 @@ struct window_view {
     int surface_h;
     uint32_t surface_format;
     window_scaler scaler;
+    int event_fd;          // the X display connection's socket; -1 on another video driver
     uint64_t last_present; // SDL performance counter at the last present
     // The display as last presented (all black at first): what changed is
     // drawn from it.
@@ -70,6 +71,10 @@ void window_view_present(window_view* view, const uint8_t* indices, const uint8_
 // Shows the last presented display again, all of it (after the window was
 // exposed or resized).
 void window_view_redraw(window_view* view);
+
+// The socket that becomes readable when host events arrive, for the idle
+// hook to wait on (X11); -1 when SDL has to do the waiting itself.
+int window_view_event_fd(const window_view* view);
 
 // The game area in window coordinates (the ones mouse events use).
 window_rect window_view_area(const window_view* view);
