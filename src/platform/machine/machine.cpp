@@ -27,7 +27,12 @@ machine_config machine_default_config() {
 void machine_power_on(const machine_config* config, const machine_host* host) {
     g_machine.config = config ? *config : machine_default_config();
     g_machine.host = host ? *host : machine_host{};
-    std::memset(g_machine.memory, 0, sizeof g_machine.memory);
+    // Static storage starts out zeroed: only memory a run has used needs
+    // clearing, so a first power-on leaves the untouched megabyte out of the
+    // process's resident memory.
+    if (g_machine.powered) {
+        std::memset(g_machine.memory, 0, sizeof g_machine.memory);
+    }
     g_machine.powered = true;
     g_machine.activity = machine_activity{};
     machine_clock_reset();
