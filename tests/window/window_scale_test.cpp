@@ -117,13 +117,13 @@ void canvas_reset(canvas* c, int w, int h) {
     c->w = w;
     c->h = h;
     c->pixels.assign(static_cast<size_t>(w) * h, canvas::MARK);
-    c->target = {reinterpret_cast<uint8_t*>(c->pixels.data()), w * 4, 4, nullptr, nullptr};
+    c->target = {reinterpret_cast<uint8_t*>(c->pixels.data()), 0, 0, w * 4, 4, nullptr, nullptr};
 }
 
 // A converting target that stores each pixel inverted, to show the rows
 // went through the conversion.
 void invert_row(const window_target* target, int x, int y, int w, const uint32_t* row) {
-    auto* out = reinterpret_cast<uint32_t*>(target->pixels + y * target->pitch) + x;
+    auto* out = reinterpret_cast<uint32_t*>(window_target_at(target, x, y));
     for (int i = 0; i < w; ++i) {
         out[i] = ~row[i];
     }
@@ -189,8 +189,8 @@ TEST(WindowScale, DrawsTheChangedRectangleAsTheReference) {
         if (c.convert) {
             can.target.convert = invert_row;
         }
-        window_rect drawn =
-            window_scaler_draw(&scaler, indices.data(), colours, c.changed, &can.target);
+        window_rect drawn = window_scaler_span(&scaler, c.changed);
+        window_scaler_draw(&scaler, indices.data(), colours, drawn, &can.target);
         SCOPED_TRACE(testing::Message() << "area " << c.area.w << "x" << c.area.h << ", changed "
                                         << c.changed.x << "," << c.changed.y);
         // The drawn rectangle is every window pixel that shows a changed

@@ -3,6 +3,7 @@
 #include "window_scale.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,7 +53,7 @@ void draw_row(const window_scaler* scaler, const uint8_t* indices, const uint32_
     const uint8_t* first = indices + step.first * WINDOW_SCREEN_WIDTH;
     uint32_t* out = target->convert != nullptr
                         ? scaler->lines + 2 * w
-                        : reinterpret_cast<uint32_t*>(target->pixels + wy * target->pitch) + wx;
+                        : reinterpret_cast<uint32_t*>(window_target_at(target, wx, wy));
     if (step.weight == 0) {
         scale_row(scaler, first, colours, x0, x1, out);
     } else {
@@ -140,10 +141,8 @@ void window_scaler_free(window_scaler* scaler) {
     scaler->lines = nullptr;
 }
 
-window_rect window_scaler_draw(const window_scaler* scaler, const uint8_t* indices,
-                               const uint32_t* colours, window_rect changed,
-                               const window_target* target) {
-    window_rect drawn = {scaler->area.x, scaler->area.y, 0, 0};
+window_rect window_scaler_span(const window_scaler* scaler, window_rect changed) {
+    window_rect span = {scaler->area.x, scaler->area.y, 0, 0};
     int x0 = 0;
     int x1 = 0;
     int y0 = 0;
@@ -152,22 +151,36 @@ window_rect window_scaler_draw(const window_scaler* scaler, const uint8_t* indic
         !axis_span(scaler->columns, scaler->area.w, changed.x, changed.x + changed.w - 1, &x0,
                    &x1) ||
         !axis_span(scaler->rows, scaler->area.h, changed.y, changed.y + changed.h - 1, &y0, &y1)) {
-        return drawn;
+        return span;
     }
-    size_t bytes = static_cast<size_t>(x1 - x0 + 1) * target->bytes_per_pixel;
-    for (int y = y0; y <= y1; ++y) {
+    span.x += x0;
+    span.y += y0;
+    span.w = x1 - x0 + 1;
+    span.h = y1 - y0 + 1;
+    return span;
+}
+
+uint8_t* window_target_at(const window_target* target, int x, int y) {
+    return target->pixels + static_cast<ptrdiff_t>(y - target->y) * target->pitch +
+           static_cast<ptrdiff_t>(x - target->x) * target->bytes_per_pixel;
+}
+
+void window_scaler_draw(const window_scaler* scaler, const uint8_t* indices,
+                        const uint32_t* colours, window_rect rect, const window_target* target) {
+    if (scaler->columns == nullptr || rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    int x0 = rect.x - scaler->area.x;
+    int x1 = x0 + rect.w - 1;
+    int y0 = rect.y - scaler->area.y;
+    size_t bytes = static_cast<size_t>(rect.w) * target->bytes_per_pixel;
+    for (int y = y0; y < y0 + rect.h; ++y) {
         if (y > y0 && same_step(scaler->rows[y], scaler->rows[y - 1])) {
             // Whole-factor enlargement repeats rows: copy the one above.
-            uint8_t* row = target->pixels + (scaler->area.y + y) * target->pitch +
-                           (scaler->area.x + x0) * target->bytes_per_pixel;
+            uint8_t* row = window_target_at(target, rect.x, scaler->area.y + y);
             std::memcpy(row, row - target->pitch, bytes);
         } else {
             draw_row(scaler, indices, colours, target, x0, x1, y);
         }
     }
-    drawn.x = scaler->area.x + x0;
-    drawn.y = scaler->area.y + y0;
-    drawn.w = x1 - x0 + 1;
-    drawn.h = y1 - y0 + 1;
-    return drawn;
 }

@@ -55,21 +55,29 @@ bool window_scaler_fit(window_scaler* scaler, window_rect area);
 // Frees the tables; the scaler is unfitted afterwards.
 void window_scaler_free(window_scaler* scaler);
 
-// Where the pixels go: 32-bit pixels whose colours are `colours` (already
-// in the target's layout) when `convert` is null; otherwise rows are drawn
-// in ARGB8888 and handed to `convert`, which writes one row of w pixels
-// at (x, y) in the target's own format.
+// The window rectangle (inside the area) whose pixels show any pixel of
+// screen rectangle `changed`; w and h 0 when none does or when unfitted.
+window_rect window_scaler_span(const window_scaler* scaler, window_rect changed);
+
+// Where the pixels go: a buffer whose first pixel is window pixel
+// (x, y). Its 32-bit pixels take `colours` as they are (already in the
+// target's layout) when `convert` is null; otherwise rows are drawn in
+// ARGB8888 and handed to `convert`, which writes one row of w pixels at
+// window (x, y) in the target's own format.
 struct window_target {
-    uint8_t* pixels; // pixel (0, 0) of the window
-    int pitch;       // bytes from one row to the next
+    uint8_t* pixels;
+    int x;
+    int y;
+    int pitch; // bytes from one row to the next
     int bytes_per_pixel;
     void (*convert)(const window_target* target, int x, int y, int w, const uint32_t* row);
     void* context; // for `convert`
 };
 
-// Draws the window pixels that show screen rectangle `changed` (within the
-// 320x200 screen) from the indices and the 256 colours. Answers the window
-// rectangle it drew (w or h 0 when nothing).
-window_rect window_scaler_draw(const window_scaler* scaler, const uint8_t* indices,
-                               const uint32_t* colours, window_rect changed,
-                               const window_target* target);
+// The address of window pixel (x, y) in the target.
+uint8_t* window_target_at(const window_target* target, int x, int y);
+
+// Draws window rectangle `rect` (inside the area, as window_scaler_span
+// answers it) from the screen's indices and its 256 colours.
+void window_scaler_draw(const window_scaler* scaler, const uint8_t* indices,
+                        const uint32_t* colours, window_rect rect, const window_target* target);

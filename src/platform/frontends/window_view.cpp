@@ -5,6 +5,7 @@
 #include "window_view.h"
 
 #include "window_icon.h"
+#include "window_x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -72,46 +73,19 @@ bool direct_format(const SDL_PixelFormat* format) {
 void convert_row(const window_target* target, int x, int y, int w, const uint32_t* row) {
     const auto* format = static_cast<const SDL_PixelFormat*>(target->context);
     SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, row, w * 4, format->format,
-                      target->pixels + y * target->pitch + x * target->bytes_per_pixel,
-                      target->pitch);
+                      window_target_at(target, x, y), target->pitch);
 }
 
 window_target target_of(SDL_Surface* surface) {
     window_target target;
     target.pixels = static_cast<uint8_t*>(surface->pixels);
+    target.x = 0;
+    target.y = 0;
     target.pitch = surface->pitch;
     target.bytes_per_pixel = surface->format->BytesPerPixel;
     target.convert = direct_format(surface->format) ? nullptr : convert_row;
     target.context = surface->format;
     return target;
-}
-
-void make_colours(window_view* view, const SDL_PixelFormat* format) {
-    bool direct = direct_format(format);
-    for (int i = 0; i < 256; ++i) {
-        uint8_t r = view->shown_rgb[3 * i];
-        uint8_t g = view->shown_rgb[3 * i + 1];
-        uint8_t b = view->shown_rgb[3 * i + 2];
-        view->colours[i] = direct ? SDL_MapRGB(format, r, g, b)
-                                  : 0xFF000000u | (static_cast<uint32_t>(r) << 16) |
-                                        (static_cast<uint32_t>(g) << 8) | b;
-    }
-}
-
-// The window's surface; null when SDL cannot give one. Notes whether it is
-// another one than the picture was last drawn into.
-SDL_Surface* current_surface(window_view* view, bool* fresh) {
-    SDL_Surface* surface = SDL_GetWindowSurface(view->window);
-    if (surface == nullptr || surface->w < 1 || surface->h < 1) {
-        return nullptr;
-    }
-    *fresh = surface != view->surface || surface->w != view->surface_w ||
-             surface->h != view->surface_h || surface->format->format != view->surface_format;
-    view->surface = surface;
-    view->surface_w = surface->w;
-    view->surface_h = surface->h;
-    view->surface_format = surface->format->format;
-    return surface;
 }
 
 int x11_socket(SDL_Window* window) {
@@ -125,23 +99,96 @@ int x11_socket(SDL_Window* window) {
     return -1;
 }
 
+bool on_x11(const window_view* view) {
+    return view->x11.display != nullptr;
+}
+
+// The shown colours in the layout of the window's pixels (surface: null on
+// the X11 path).
+void make_colours(window_view* view, const SDL_Surface* surface) {
+    bool direct = surface == nullptr || direct_format(surface->format);
+    for (int i = 0; i < 256; ++i) {
+        uint8_t r = view->shown_rgb[3 * i];
+        uint8_t g = view->shown_rgb[3 * i + 1];
+        uint8_t b = view->shown_rgb[3 * i + 2];
+        if (surface == nullptr) {
+            view->colours[i] = window_x11_colour(&view->x11, r, g, b);
+        } else if (direct) {
+            view->colours[i] = SDL_MapRGB(surface->format, r, g, b);
+        } else {
+            view->colours[i] = 0xFF000000u | (static_cast<uint32_t>(r) << 16) |
+                               (static_cast<uint32_t>(g) << 8) | b;
+        }
+    }
+}
+
+// The window's pixels as they are now: their size, and on the fallback
+// path the surface holding them. Answers false when there are none to draw
+// on; notes whether they differ from what was drawn last.
+bool current_pixels(window_view* view, SDL_Surface** surface, bool* fresh) {
+    int w = 0;
+    int h = 0;
+    *surface = nullptr;
+    if (on_x11(view)) {
+        SDL_GetWindowSize(view->window, &w, &h);
+    } else {
+        *surface = SDL_GetWindowSurface(view->window);
+        if (*surface != nullptr) {
+            w = (*surface)->w;
+            h = (*surface)->h;
+        }
+    }
+    if (w < 1 || h < 1) {
+        return false;
+    }
+    *fresh = *surface != view->surface || w != view->drawn_w || h != view->drawn_h;
+    view->surface = *surface;
+    view->drawn_w = w;
+    view->drawn_h = h;
+    return true;
+}
+
+// Draws window rectangle `rect` of the area and sends it to the screen.
+void put(window_view* view, SDL_Surface* surface, window_rect rect) {
+    if (rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    if (surface == nullptr) {
+        window_x11_put(&view->x11, &view->scaler, view->shown_indices, view->colours, rect);
+        window_x11_flush(&view->x11);
+        return;
+    }
+    window_target target = target_of(surface);
+    window_scaler_draw(&view->scaler, view->shown_indices, view->colours, rect, &target);
+    SDL_Rect update = {rect.x, rect.y, rect.w, rect.h};
+    SDL_UpdateWindowSurfaceRects(view->window, &update, 1);
+}
+
 // Draws the whole window: the bars black, the area from the shown display.
 void draw_all(window_view* view, SDL_Surface* surface) {
-    window_rect area = window_letterbox(surface->w, surface->h);
+    int w = view->drawn_w;
+    int h = view->drawn_h;
+    window_rect area = window_letterbox(w, h);
     if (!window_scaler_fit(&view->scaler, area)) {
         return;
     }
-    Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    SDL_Rect bars[4] = {{0, 0, surface->w, area.y},
-                        {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
-                        {0, area.y, area.x, area.h},
-                        {area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
-    SDL_FillRects(surface, bars, 4, black);
-    make_colours(view, surface->format);
-    window_target target = target_of(surface);
-    window_scaler_draw(&view->scaler, view->shown_indices, view->colours,
-                       {0, 0, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT}, &target);
-    SDL_UpdateWindowSurface(view->window);
+    window_rect bars[4] = {{0, 0, w, area.y},
+                           {0, area.y + area.h, w, h - area.y - area.h},
+                           {0, area.y, area.x, area.h},
+                           {area.x + area.w, area.y, w - area.x - area.w, area.h}};
+    if (surface == nullptr) {
+        window_x11_fill_black(&view->x11, bars, 4);
+    } else {
+        for (const window_rect& bar : bars) {
+            SDL_Rect rect = {bar.x, bar.y, bar.w, bar.h};
+            SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+    }
+    make_colours(view, surface);
+    put(view, surface, area);
+    if (surface != nullptr) {
+        SDL_UpdateWindowSurface(view->window);
+    }
     view->last_present = SDL_GetPerformanceCounter();
 }
 
@@ -204,9 +251,9 @@ bool window_view_open(window_view* view) {
     SDL_Surface* surface = nullptr;
     bool fresh = true;
     if (view->window != nullptr) {
-        surface = current_surface(view, &fresh);
+        window_x11_open(&view->x11, view->window);
     }
-    if (surface == nullptr) {
+    if (view->window == nullptr || !current_pixels(view, &surface, &fresh)) {
         std::fprintf(stderr, "ninegrid: cannot open a window: %s\n", SDL_GetError());
         window_view_close(view);
         return false;
@@ -222,6 +269,7 @@ bool window_view_open(window_view* view) {
 
 void window_view_close(window_view* view) {
     window_scaler_free(&view->scaler);
+    window_x11_close(&view->x11);
     if (view->window != nullptr) {
         SDL_DestroyWindow(view->window);
     }
@@ -280,9 +328,9 @@ void window_view_present(window_view* view, const uint8_t* indices, const uint8_
     bool new_colours = std::memcmp(view->shown_rgb, rgb, sizeof view->shown_rgb) != 0;
     std::memcpy(view->shown_indices, indices, SCREEN_PIXELS);
     std::memcpy(view->shown_rgb, rgb, sizeof view->shown_rgb);
+    SDL_Surface* surface = nullptr;
     bool fresh = true;
-    SDL_Surface* surface = current_surface(view, &fresh);
-    if (surface == nullptr) {
+    if (!current_pixels(view, &surface, &fresh)) {
         return;
     }
     if (fresh) {
@@ -290,22 +338,16 @@ void window_view_present(window_view* view, const uint8_t* indices, const uint8_
         return;
     }
     if (new_colours) {
-        make_colours(view, surface->format);
+        make_colours(view, surface);
     }
-    window_target target = target_of(surface);
-    window_rect drawn =
-        window_scaler_draw(&view->scaler, view->shown_indices, view->colours, changed, &target);
-    if (drawn.w > 0 && drawn.h > 0) {
-        SDL_Rect rect = {drawn.x, drawn.y, drawn.w, drawn.h};
-        SDL_UpdateWindowSurfaceRects(view->window, &rect, 1);
-    }
+    put(view, surface, window_scaler_span(&view->scaler, changed));
     view->last_present = SDL_GetPerformanceCounter();
 }
 
 void window_view_redraw(window_view* view) {
+    SDL_Surface* surface = nullptr;
     bool fresh = true;
-    SDL_Surface* surface = current_surface(view, &fresh);
-    if (surface != nullptr) {
+    if (current_pixels(view, &surface, &fresh)) {
         draw_all(view, surface);
     }
 }

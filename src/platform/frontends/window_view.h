@@ -2,13 +2,14 @@
 //
 // The PC's 320x200 screen filled a 4:3 monitor, so each pixel was 1.2 times
 // as tall as wide; the window keeps that shape at any size, centred between
-// black bars. The picture is drawn by our own scaler (window_scale.h) into
-// the window's surface, which SDL hands to the X server through shared
-// memory: no OpenGL, no textures, and only the rectangle that changed is
-// drawn and sent.
+// black bars. The picture is drawn by our own scaler (window_scale.h)
+// straight into the X window (window_x11.h), or into SDL's window surface
+// on other video drivers: no OpenGL, no textures, and only the rectangle
+// that changed is drawn and sent.
 #pragma once
 
 #include "window_scale.h"
+#include "window_x11.h"
 
 #include <SDL_video.h>
 #include <cstdint>
@@ -27,12 +28,13 @@ bool window_point_inside(window_rect area, int x, int y);
 
 struct window_view {
     SDL_Window* window;
-    // The window surface the picture was last drawn into, with its size and
-    // format: when any differs, everything is drawn anew.
+    window_x11 x11; // drawing straight into the X window; unused (null display) otherwise
+    // The window size the picture was last drawn at, and the window surface
+    // it went into when SDL's surface is used: when either differs,
+    // everything is drawn anew.
+    int drawn_w;
+    int drawn_h;
     SDL_Surface* surface;
-    int surface_w;
-    int surface_h;
-    uint32_t surface_format;
     window_scaler scaler;
     int event_fd;          // the X display connection's socket; -1 on another video driver
     uint64_t last_present; // SDL performance counter at the last present
