@@ -129,7 +129,7 @@ at() {
 }
 
 # Waits until the window shows the runner's screen NAME. The capture is the
-# screen where the window is: SDL's OpenGL window may get a DirectColor
+# screen where the window is: SDL gives the window a DirectColor
 # visual, whose colormap xwdtopnm misreads for `xwd -id`, while the root
 # window's TrueColor pixels are exactly what the window put there.
 expect() {
