@@ -1,5 +1,7 @@
-// The window front end's pure parts: host keys as the BIOS holds them, and
-// the 4:3 letterbox with the mouse mapping onto the driver's coordinates.
+// The window front end's pure parts: host keys as the BIOS holds them, the
+// 4:3 letterbox with the mouse mapping onto the driver's coordinates, and
+// how long the idle hook may sleep.
+#include "window_host.h"
 #include "window_keys.h"
 #include "window_view.h"
 
@@ -134,6 +136,29 @@ TEST(WindowMouse, BarsClampToTheEdges) {
     EXPECT_EQ(dy, 0);
     EXPECT_TRUE(window_point_inside(area, 240, 0));
     EXPECT_FALSE(window_point_inside(area, 1680, 0));
+}
+
+// Only a clock read since the last yield makes a timed pause; an input
+// wait sleeps until an event, but not past a typed key's text.
+TEST(WindowIdle, ClockReadsMakeTimedPauses) {
+    struct {
+        bool input_polled, clock_read, text_expected;
+        int to_clock_step, timeout;
+    } cases[] = {
+        {true, false, false, 7, -1},
+        {false, false, false, 7, -1},
+        {false, true, false, 7, 7},
+        {true, true, false, 3, 3},
+        {true, false, true, 7, WINDOW_TEXT_WAIT_MS},
+        {false, true, true, 3, 3},
+        {false, true, true, WINDOW_TEXT_WAIT_MS + 5, WINDOW_TEXT_WAIT_MS},
+    };
+    for (const auto& c : cases) {
+        machine_activity since = {c.input_polled, c.clock_read};
+        EXPECT_EQ(window_idle_timeout_ms(since, c.text_expected, c.to_clock_step), c.timeout)
+            << "polled " << c.input_polled << ", clock " << c.clock_read << ", text "
+            << c.text_expected;
+    }
 }
 
 } // namespace

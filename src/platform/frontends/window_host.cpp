@@ -24,10 +24,6 @@ namespace {
 // other than X11): short enough that a signal is noticed soon.
 constexpr int SDL_WAIT_MS = 250;
 
-// Longest sleep while a typed key's text may still come from an input
-// method, which answers on its own connection rather than the display's.
-constexpr int TEXT_WAIT_MS = 10;
-
 constexpr uint8_t ESC_CHARACTER = 27;
 constexpr uint8_t ESC_SCAN_CODE = 0x01;
 
@@ -211,19 +207,6 @@ int ms_to_next_hundredth() {
     return static_cast<int>((10000000 - into + 999999) / 1000000);
 }
 
-// How long an idle call may sleep, in milliseconds (-1: until the next host
-// event). The one place that tells the two kinds of waiting apart: a
-// program that read the clock since its last yield is timing a pause and
-// must see the clock move on; otherwise it waits for input, which only a
-// host event (or a signal) can bring.
-int idle_timeout_ms(const host_state* host, machine_activity since) {
-    int timeout = since.clock_read ? ms_to_next_hundredth() : -1;
-    if (host->text_expected) {
-        timeout = timeout < 0 ? TEXT_WAIT_MS : std::min(timeout, TEXT_WAIT_MS);
-    }
-    return timeout;
-}
-
 void drain_wake_pipe() {
     char bytes[16];
     while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
@@ -262,7 +245,7 @@ void idle(void* context, machine_activity since) {
     if (host->delivered || host->quitting) {
         return; // let the game take its input now
     }
-    int timeout = idle_timeout_ms(host, since);
+    int timeout = window_idle_timeout_ms(since, host->text_expected, ms_to_next_hundredth());
     if (present_wait >= 0.0) {
         int ms = static_cast<int>(present_wait * 1000.0) + 1;
         timeout = timeout < 0 ? ms : std::min(timeout, ms);
@@ -298,6 +281,16 @@ bool display_mode(void* context, uint8_t mode) {
 }
 
 } // namespace
+
+int window_idle_timeout_ms(machine_activity since, bool text_expected, int to_clock_step) {
+    // A program that read the clock since its last yield is timing a pause;
+    // otherwise it waits for input, which only a host event can bring.
+    int timeout = since.clock_read ? to_clock_step : -1;
+    if (text_expected) {
+        timeout = timeout < 0 ? WINDOW_TEXT_WAIT_MS : std::min(timeout, WINDOW_TEXT_WAIT_MS);
+    }
+    return timeout;
+}
 
 machine_host window_host_start() {
     // SDL would turn the signals into a quit event only while its video
