@@ -13,6 +13,15 @@ using namespace lev_test;
 const std::string GOOD =
     "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
 
+// GOOD with one character changed. Written out rather than as "x" + rest:
+// GCC 12 at -O3 sees an overlap that is not there in operator+(const char*,
+// string&&) and warns (-Wrestrict).
+std::string good_with(size_t index, char character) {
+    std::string text = GOOD;
+    text[index] = character;
+    return text;
+}
+
 struct bad_text {
     const char* name;
     std::string text;
@@ -38,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         bad_text{"short", GOOD.substr(0, 80) + "\n", "line 1: expected 81 characters, found 80"},
         bad_text{"long", GOOD + "1\n", "line 1: expected 81 characters, found 82"},
-        bad_text{"letter", "x" + GOOD.substr(1) + "\n", "line 1: character 1 is not 1-9, 0 or '.'"},
+        bad_text{"letter", good_with(0, 'x') + "\n", "line 1: character 1 is not 1-9, 0 or '.'"},
         bad_text{"space_at_end", GOOD.substr(0, 80) + " \n",
                  "line 1: character 81 is not 1-9, 0 or '.'"},
         bad_text{"third_line", GOOD + "\n" + GOOD + "\n" + GOOD.substr(0, 40) + "\n" + GOOD,

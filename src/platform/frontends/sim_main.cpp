@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "host_dir.h"
 #include "platform/machine/machine.h"
 #include "png/indexed_png.h"
 #include "sim_script.h"
@@ -34,7 +35,7 @@ constexpr const char* USAGE =
     "usage: ninegrid-sim [options] [-- game arguments]\n"
     "  --script FILE       input script (none: no input at all)\n"
     "  --exe-dir DIR       the directory the program runs from (its path is\n"
-    "                      DIR/ninegrid); default: the directory of ninegrid-sim\n"
+    "                      DIR/ninegrid); default: as the game chooses it\n"
     "  --time HH:MM:SS     the time of day at start-up (default: now)\n"
     "  --cga-only          the machine has no VGA adapter\n"
     "  --no-mouse          the machine has no mouse driver\n"
@@ -91,18 +92,6 @@ uint32_t host_time_of_day() {
     tm local{};
     localtime_r(&now, &local);
     return static_cast<uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
-}
-
-std::string own_directory() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return ".";
-    }
-    path[length] = '\0';
-    std::string text(path);
-    size_t slash = text.rfind('/');
-    return slash == 0 ? "/" : text.substr(0, slash);
 }
 
 bool parse_arguments(int argc, char** argv, sim_options* options, std::string* error) {
@@ -255,7 +244,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string directory = options.exe_dir.empty() ? own_directory() : options.exe_dir;
+    std::string directory = options.exe_dir.empty() ? host_dir_for_this_program()
+                                                   : options.exe_dir;
     static std::string program_path;
     program_path = directory + (directory.ends_with('/') ? "" : "/") + "ninegrid";
 

@@ -52,7 +52,7 @@ bool real_display() {
 
 void set_icon(SDL_Window* window) {
     static uint32_t pixels[WINDOW_ICON_SIZE * WINDOW_ICON_SIZE];
-    window_icon_draw(pixels);
+    window_icon_draw(pixels, WINDOW_ICON_SIZE);
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
                                            WINDOW_ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
