@@ -94,7 +94,8 @@ class MainTest : public testing::Test {
 };
 
 TEST_F(MainTest, BadCommandLinesWriteUsage) {
-    for (const char* bad : {"/CGA", "/NODBUF", "/help"}) {
+    // "/" and "/tmp" exist, but as directories: options, so bad ones.
+    for (const char* bad : {"/CGA", "/NODBUF", "/help", "/", "/tmp"}) {
         output.clear();
         random_seed(555);
         EXPECT_EQ(run({bad}, program.c_str()), 0) << bad;

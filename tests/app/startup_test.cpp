@@ -54,6 +54,8 @@ TEST(ParseOptionsTest, Table) {
         {{"/x", "a.lev"}, -1, nullptr}, // the arguments behind a bad one are not read
         {{"-cga"}, OPT_LEVEL_FILE, "-cga"},
         {{"/nosuch/dir/levels.lev"}, -1, nullptr},
+        {{"/"}, -1, nullptr}, // a directory is no library
+        {{"/tmp/"}, -1, nullptr},
     };
     for (const options_case& c : cases) {
         check_options(c);
@@ -70,6 +72,7 @@ TEST(ParseOptionsTest, AbsolutePathOfExistingFileIsThePath) {
     check_options({{file, "other.lev"}, -1, file.c_str()});
     check_options({{"other.lev", file}, -1, "other.lev"});
     check_options({{dir.file("missing.lev")}, -1, nullptr});
+    check_options({{dir.path.string()}, -1, nullptr});
 }
 
 // Powers the machine on with a virtual clock standing still at a time of

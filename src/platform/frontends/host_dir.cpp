@@ -155,8 +155,8 @@ host_dir_choice host_dir_choose(const std::string& exe_dir, const char* data_fro
 
 std::string host_dir_for_this_program() {
     // The build gives the data directory relative to the executables'.
-    host_dir_choice choice = host_dir_choose(host_dir_of_executable(), NINEGRID_DATA_FROM_BIN,
-                                             host_dir_current_env());
+    host_dir_choice choice =
+        host_dir_choose(host_dir_of_executable(), NINEGRID_DATA_FROM_BIN, host_dir_current_env());
     if (!choice.warning.empty()) {
         std::fprintf(stderr, "ninegrid: %s; playing from %s, where saving may fail\n",
                      choice.warning.c_str(), choice.directory.c_str());

@@ -45,8 +45,7 @@ bool host_dir_has_data(const std::string& directory);
 // the player's own (a saved game, their own artwork) is left alone. Answers
 // whether user_dir then holds the data and can be written; error says why
 // not.
-bool host_dir_prepare(const std::string& user_dir, const std::string& data_dir,
-                      std::string* error);
+bool host_dir_prepare(const std::string& user_dir, const std::string& data_dir, std::string* error);
 
 // The program directory for an executable in exe_dir, whose installed data
 // lies at data_from_exe (a path relative to exe_dir, such as

@@ -12,7 +12,6 @@
 // Exit status: the game's own; 2 for a bad command line or script (before
 // the game starts); 3 when the script is used up while the game still waits
 // for input; 4 when a shot cannot be written.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/main.h"
@@ -244,8 +242,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string directory = options.exe_dir.empty() ? host_dir_for_this_program()
-                                                   : options.exe_dir;
+    std::string directory = options.exe_dir.empty() ? host_dir_for_this_program() : options.exe_dir;
     static std::string program_path;
     program_path = directory + (directory.ends_with('/') ? "" : "/") + "ninegrid";
 
