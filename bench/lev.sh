@@ -13,6 +13,8 @@
 #     symmetric under a half turn.
 # Each timing is the best of several runs, since the machine may be shared.
 # Usage: bench/lev.sh [BUILD_DIR]   (default: build)
+# The README's figures are of a release build (-O3) with ninegrid-lev
+# linked statically: cmake -DCMAKE_BUILD_TYPE=Release -DNINEGRID_LEV_STATIC=ON
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
