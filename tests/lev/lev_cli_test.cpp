@@ -39,7 +39,13 @@ class LevCli : public ::testing::Test {
         std::filesystem::remove(dir.file("stderr"));
         return r;
     }
-    std::string path(const std::string& name) { return "'" + dir.file(name) + "'"; }
+    // Appended rather than "'" + file: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) about operator+(const char*, string&&).
+    std::string path(const std::string& name) {
+        std::string quoted = "'";
+        quoted += dir.file(name);
+        return quoted + "'";
+    }
     int entries() {
         int n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) {

@@ -224,8 +224,11 @@ TEST(HostDirRightsTest, WithoutRightsTheDataDirectoryAndAWarning) {
                                                     ~fs::perms::group_write &
                                                     ~fs::perms::others_write);
         }
-        EXPECT_EQ(choose_without_rights(tree, c.exe), (c.warns ? "!" : "") + tree.at(c.expected))
-            << c.name;
+        // Appended rather than "!" + path: GCC 12 at -O3 warns falsely
+        // (-Wrestrict) about operator+(const char*, string&&).
+        std::string expected = c.warns ? "!" : "";
+        expected += tree.at(c.expected);
+        EXPECT_EQ(choose_without_rights(tree, c.exe), expected) << c.name;
     }
 }
 
