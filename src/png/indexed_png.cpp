@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr png_uint_32 PNG_READ_SIDE_LIMIT = 4096;
+
 struct png_job {
     FILE* file = nullptr;
     std::string message;
@@ -94,6 +96,9 @@ bool read_core(png_job* job) {
         return false;
     }
     png_init_io(png, job->file);
+    // The pixels are allocated from the header's size before any is read,
+    // so a few bytes claiming a huge picture would cost gigabytes.
+    png_set_user_limits(png, PNG_READ_SIDE_LIMIT, PNG_READ_SIDE_LIMIT);
     png_read_info(png, info);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
         job->message = "not an indexed (palette) PNG";

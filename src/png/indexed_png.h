@@ -22,8 +22,9 @@ bool png_write_indexed(const char* path, int width, int height, const uint8_t* i
 // Reads a palette PNG of any bit depth: *indices gets width x height bytes,
 // *rgb the palette as 3 bytes per entry (its size / 3 is the number of
 // entries). Transparency chunks are ignored. A PNG that is not
-// palette-based, or a file that is not a PNG, gives false with a one-line
-// message in *error (when not null); the outputs are then undefined.
+// palette-based or is wider or taller than 4096 pixels, or a file that is
+// not a PNG, gives false with a one-line message in *error (when not null);
+// the outputs are then undefined.
 bool png_read_indexed(const char* path, int* width, int* height, std::vector<uint8_t>* indices,
                       std::vector<uint8_t>* rgb, std::string* error);
 

@@ -85,6 +85,39 @@ TEST(IndexedPng, ReadsPalettePicturesOfFewerBitsAsOneBytePerPixel) {
     EXPECT_EQ((bytes{palette[45], palette[46], palette[47]}), (bytes{240, 240, 15}));
 }
 
+// Pictures larger than any the tools read are refused for their size,
+// which the reader sees before it allocates the pixels: a few bytes of
+// header could otherwise claim gigabytes.
+TEST(IndexedPng, RefusesPicturesWiderOrTallerThan4096) {
+    temp_dir dir;
+    for (auto [width, height] : {std::pair{4097, 1}, std::pair{1, 4097}, std::pair{4096, 2}}) {
+        const std::string path = dir.file("large.png");
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_color palette[1] = {{1, 2, 3}};
+        png_set_PLTE(png, info, palette, 1);
+        png_write_info(png, info);
+        bytes row(static_cast<size_t>(width), 0);
+        for (int y = 0; y < height; y++)
+            png_write_row(png, row.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+
+        int w = 0, h = 0;
+        bytes back, rgb;
+        std::string error;
+        bool small_enough = width <= 4096 && height <= 4096;
+        EXPECT_EQ(png_read_indexed(path.c_str(), &w, &h, &back, &rgb, &error), small_enough)
+            << width << " x " << height << ": " << error;
+    }
+}
+
 TEST(IndexedPng, ReportsWhatIsWrong) {
     temp_dir dir;
     std::string error;
