@@ -5,7 +5,8 @@
 // input is the file as it stands (short and broken files); even, the input
 // gives the three pieces, each put at its offset: two bytes of background
 // stream length (low byte first), that stream, up to 720 palette bytes, and
-// the congratulation stream, which runs to the end of the file.
+// the congratulation stream, which runs to the end of the file (without
+// one, the file ends after the palette bytes).
 //
 // The target then loads the palette, the background into video memory and
 // into an off-screen buffer, and draws the congratulation picture on VGA
@@ -53,10 +54,15 @@ std::vector<uint8_t> make_file(const uint8_t* data, size_t size) {
     std::vector<uint8_t> palette = take(PALETTE_BYTES);
     std::vector<uint8_t> congrats = take(size);
 
-    std::vector<uint8_t> file(CONGRATS_OFFSET, 0);
+    // Without a congratulation stream the file ends with the palette bytes
+    // given, so a short palette is short in the file too.
+    std::vector<uint8_t> file(PALETTE_OFFSET, 0);
     std::copy(background.begin(), background.end(), file.begin());
-    std::copy(palette.begin(), palette.end(), file.begin() + PALETTE_OFFSET);
-    file.insert(file.end(), congrats.begin(), congrats.end());
+    file.insert(file.end(), palette.begin(), palette.end());
+    if (!congrats.empty()) {
+        file.resize(CONGRATS_OFFSET, 0);
+        file.insert(file.end(), congrats.begin(), congrats.end());
+    }
     return file;
 }
 
@@ -123,6 +129,7 @@ void check_palette(const std::string& path, const std::vector<uint8_t>& file) {
     power_on();
     video_surface* surface = video_open(MODE_VGA_256, 0);
     fuzz_check(surface != nullptr, "a VGA surface opens");
+    colours before = shown_colours();
     load_palette_file(path.c_str(), static_cast<int32_t>(PALETTE_OFFSET), 240, 16);
     colours loaded = shown_colours();
 
@@ -134,7 +141,10 @@ void check_palette(const std::string& path, const std::vector<uint8_t>& file) {
             pc_outb(0x3C9, file[PALETTE_OFFSET + c * 3 + component]);
         }
     }
-    fuzz_check(loaded == shown_colours(), "the palette holds the file's colours, no others");
+    colours expected = shown_colours();
+    std::copy(before.begin(), before.begin() + 16 * 3, expected.begin());
+    std::copy(before.begin() + (16 + count) * 3, before.end(), expected.begin() + (16 + count) * 3);
+    fuzz_check(loaded == expected, "the palette holds the file's colours, no others");
     video_close(surface);
 }
 
