@@ -21,20 +21,21 @@
 #include "fuzz_support.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
+#include "gfx/picture_file.h"
 #include "gfx/video.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/pc.h"
 
 namespace {
 
-constexpr size_t PALETTE_OFFSET = 32702;
-constexpr size_t PALETTE_BYTES = 720;
-constexpr size_t CONGRATS_OFFSET = 33422;
-constexpr int CONGRATS_X = 116;
-constexpr int CONGRATS_Y = 60;
-constexpr int CONGRATS_WIDTH = 142;
-constexpr int CONGRATS_HEIGHT = 62;
-constexpr int CONGRATS_TRANSPARENT = 31;
+constexpr size_t PALETTE_OFFSET = PICTURE_PALETTE_OFFSET;
+constexpr size_t PALETTE_BYTES = PICTURE_PALETTE_COLOURS * 3;
+constexpr size_t CONGRATS_OFFSET = PICTURE_CONGRATULATION_OFFSET;
+constexpr int CONGRATS_X = PICTURE_CONGRATULATION_X;
+constexpr int CONGRATS_Y = PICTURE_CONGRATULATION_Y;
+constexpr int CONGRATS_WIDTH = PICTURE_CONGRATULATION_WIDTH;
+constexpr int CONGRATS_HEIGHT = PICTURE_CONGRATULATION_HEIGHT;
+constexpr int CONGRATS_TRANSPARENT = PICTURE_CONGRATULATION_TRANSPARENT;
 constexpr size_t SCREEN_BYTES = 64000;
 
 std::vector<uint8_t> make_file(const uint8_t* data, size_t size) {
@@ -130,20 +131,23 @@ void check_palette(const std::string& path, const std::vector<uint8_t>& file) {
     video_surface* surface = video_open(MODE_VGA_256, 0);
     fuzz_check(surface != nullptr, "a VGA surface opens");
     colours before = shown_colours();
-    load_palette_file(path.c_str(), static_cast<int32_t>(PALETTE_OFFSET), 240, 16);
+    load_palette_file(path.c_str(), PICTURE_PALETTE_OFFSET, PICTURE_PALETTE_COLOURS,
+                      PICTURE_PALETTE_FIRST);
     colours loaded = shown_colours();
 
     size_t available = file.size() > PALETTE_OFFSET ? file.size() - PALETTE_OFFSET : 0;
     size_t count = std::min(available, PALETTE_BYTES) / 3;
     for (size_t c = 0; c < count; ++c) {
-        pc_outb(0x3C8, static_cast<uint8_t>(16 + c));
+        pc_outb(0x3C8, static_cast<uint8_t>(PICTURE_PALETTE_FIRST + c));
         for (size_t component = 0; component < 3; ++component) {
             pc_outb(0x3C9, file[PALETTE_OFFSET + c * 3 + component]);
         }
     }
     colours expected = shown_colours();
-    std::copy(before.begin(), before.begin() + 16 * 3, expected.begin());
-    std::copy(before.begin() + (16 + count) * 3, before.end(), expected.begin() + (16 + count) * 3);
+    const size_t first = PICTURE_PALETTE_FIRST;
+    std::copy(before.begin(), before.begin() + first * 3, expected.begin());
+    std::copy(before.begin() + (first + count) * 3, before.end(),
+              expected.begin() + (first + count) * 3);
     fuzz_check(loaded == expected, "the palette holds the file's colours, no others");
     video_close(surface);
 }
