@@ -12,6 +12,9 @@
 
 #include "app/version.h"
 #include "gfx/picture_file.h"
+#include "gfx/video.h"
+#include "input/screen_text.h"
+#include "platform/machine/machine.h"
 #include "png/indexed_png.h"
 #include "support/temp_dir.h"
 
@@ -430,6 +433,77 @@ TEST_F(EndToEnd, TheRunnerReportsScriptErrorsAndAnEndedScript) {
     outcome ended = run_sim(dir, "key 5\n");
     EXPECT_EQ(ended.status, 3);
     EXPECT_EQ(ended.err, "script ended while the game was waiting for input\n");
+
+    // A pauseshot whose pause never came is an error, not a quiet pass.
+    outcome no_pause = run_sim(dir, "pauseshot box.png\nkey 5\n");
+    EXPECT_EQ(no_pause.status, 4);
+    EXPECT_NE(no_pause.err.find("pauseshot box.png"), std::string::npos) << no_pause.err;
+}
+
+// The message box as print_at draws it on a fresh machine in the same mode:
+// 14 spaces at column 16 of rows 10 and 12, the message between them.
+screen message_box_as_printed(bool cga, const char* message) {
+    machine_config config = machine_default_config();
+    config.has_vga = !cga;
+    machine_power_on(&config, nullptr);
+    video_surface* surface = video_open(cga ? MODE_CGA_4 : MODE_VGA_256, 0);
+    EXPECT_NE(surface, nullptr);
+    print_at(10, 16, "              ");
+    print_at(11, 16, message);
+    print_at(12, 16, "              ");
+    screen printed;
+    printed.indices.resize(64000);
+    std::vector<uint8_t> rgb(768);
+    EXPECT_TRUE(machine_display(printed.indices.data(), rgb.data()));
+    video_close(surface);
+    return printed;
+}
+
+// F5 shows its message box during the one-second pause that follows, over
+// the grid only, and the redraw after the pause removes it. A saved game
+// that is a directory cannot be replaced: the box then says so, and the
+// directory stays.
+TEST_F(EndToEnd, TheSaveMessageBoxShowsDuringThePause) {
+    struct save_case {
+        bool cga;
+        bool can_save;
+        const char* message;
+    };
+    for (const save_case& c :
+         {save_case{false, true, "  GAME SAVED  "}, save_case{false, false, "  SAVE FAILED "},
+          save_case{true, true, "  GAME SAVED  "}, save_case{true, false, "  SAVE FAILED "}}) {
+        SCOPED_TRACE(std::string(c.cga ? "CGA" : "VGA") + c.message);
+        temp_dir case_dir;
+        write_library(case_dir);
+        if (!c.can_save) {
+            std::filesystem::create_directory(case_dir.file("ninegrid.sav"));
+        }
+        std::vector<std::string> options;
+        if (c.cga) {
+            options.push_back("--cga-only");
+        }
+        outcome result = run_sim(case_dir,
+                                 "move 300 195\nshot before.png\npauseshot box.png\nkey F5\n"
+                                 "shot after.png\nkey ESC\n",
+                                 options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        screen before = load_shot(case_dir, "before.png");
+        screen box = load_shot(case_dir, "box.png");
+        screen after = load_shot(case_dir, "after.png");
+        screen printed = message_box_as_printed(c.cga, c.message);
+        // Text columns 16 to 29 of rows 10 to 12.
+        EXPECT_TRUE(box.same_box(printed, 128, 80, 112, 24));
+        EXPECT_FALSE(box.same_box(before, 128, 80, 112, 24));
+        EXPECT_TRUE(box.same_box(before, 0, 0, 320, 80));
+        EXPECT_TRUE(box.same_box(before, 0, 104, 320, 96));
+        EXPECT_TRUE(box.same_box(before, 0, 80, 128, 24));
+        EXPECT_TRUE(box.same_box(before, 240, 80, 80, 24));
+        EXPECT_TRUE(after.same_box(before, 0, 0, 320, 200));
+        EXPECT_EQ(std::filesystem::is_directory(case_dir.file("ninegrid.sav")), !c.can_save);
+        if (c.can_save) {
+            EXPECT_EQ(read_bytes(case_dir.file("ninegrid.sav")).size(), 163u);
+        }
+    }
 }
 
 TEST_F(EndToEnd, WithoutAProgramPathTheFilesAreLookedForInTheCurrentDirectory) {

@@ -11,11 +11,13 @@
 //
 // Exit status: the game's own; 2 for a bad command line or script (before
 // the game starts); 3 when the script is used up while the game still waits
-// for input; 4 when a shot cannot be written.
+// for input; 4 when a shot cannot be written, or the script ends with a
+// pauseshot still waiting for its pause.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +64,9 @@ struct sim_options {
 struct sim_run {
     std::vector<sim_step> steps;
     size_t next = 0;
+    // Files of pauseshot lines waiting for a timed pause, one per pause.
+    std::deque<std::string> pause_shots;
+    bool in_pause = false; // the last yield belonged to a timed pause
 };
 
 [[noreturn]] void quit(int status) {
@@ -147,7 +152,7 @@ void take_shot(const std::string& file) {
     }
 }
 
-void carry_out(const sim_input& input) {
+void carry_out(const sim_input& input, sim_run* run) {
     // The mouse driver counts two units per pixel across the screen.
     int x = input.x * 2;
     switch (input.kind) {
@@ -173,6 +178,9 @@ void carry_out(const sim_input& input) {
     case sim_input_kind::shot:
         take_shot(input.file);
         break;
+    case sim_input_kind::pauseshot:
+        run->pause_shots.push_back(input.file);
+        break;
     }
 }
 
@@ -180,15 +188,22 @@ void carry_out(const sim_input& input) {
 // waits for input. A yield after the program has read the clock belongs to a
 // timed pause, which ends by itself as the clock moves on: the script waits
 // for it, so whatever follows a command is carried out after the command is
-// done.
+// done. Its first yield is where a pending pauseshot is taken: whatever the
+// command drew before its pause is on the screen by then.
 void on_idle(void* context, machine_activity since) {
     sim_run* run = static_cast<sim_run*>(context);
     if (since.clock_read) {
+        if (!run->in_pause && !run->pause_shots.empty()) {
+            take_shot(run->pause_shots.front());
+            run->pause_shots.pop_front();
+        }
+        run->in_pause = true;
         return;
     }
+    run->in_pause = false;
     if (run->next < run->steps.size()) {
         for (const sim_input& input : run->steps[run->next].inputs) {
-            carry_out(input);
+            carry_out(input, run);
         }
         ++run->next;
         return;
@@ -197,6 +212,11 @@ void on_idle(void* context, machine_activity since) {
     // script: let the game get to them first.
     if (machine_key_count() > 0) {
         return;
+    }
+    if (!run->pause_shots.empty()) {
+        std::fprintf(stderr, "ninegrid-sim: pauseshot %s: the script ended before a timed pause\n",
+                     run->pause_shots.front().c_str());
+        quit(EXIT_SHOT_FAILED);
     }
     std::fprintf(stderr, "script ended while the game was waiting for input\n");
     quit(EXIT_SCRIPT_ENDED);

@@ -112,13 +112,13 @@ bool parse_input(const std::string& text, sim_input* input, std::string* why) {
         input->milliseconds = static_cast<uint32_t>(ms);
         return true;
     }
-    if (verb == "shot" && n == 2) {
-        input->kind = sim_input_kind::shot;
+    if ((verb == "shot" || verb == "pauseshot") && n == 2) {
+        input->kind = verb == "shot" ? sim_input_kind::shot : sim_input_kind::pauseshot;
         input->file = words[1];
         return true;
     }
     *why = "expected key K, click X Y [left|right], press B X Y, release B X Y, move X Y, "
-           "wait MS or shot FILE";
+           "wait MS, shot FILE or pauseshot FILE";
     return false;
 }
 

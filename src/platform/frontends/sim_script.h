@@ -12,13 +12,16 @@
 //   move X Y              the mouse moves to pixel (X, Y)
 //   wait MS               MS milliseconds of the clock pass
 //   shot FILE             the display as an indexed PNG
+//   pauseshot FILE        the display at the start of the next timed pause
+//                         (written before the input that causes it), with
+//                         everything drawn before the pause began
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class sim_input_kind { key, click, press, release, move, wait, shot };
+enum class sim_input_kind { key, click, press, release, move, wait, shot, pauseshot };
 
 struct sim_input {
     sim_input_kind kind;
@@ -28,7 +31,7 @@ struct sim_input {
     int x = 0;             // pixel column 0..319
     int y = 0;             // pixel row 0..199
     uint32_t milliseconds = 0;
-    std::string file; // shot
+    std::string file; // shot, pauseshot
 };
 
 struct sim_step {
