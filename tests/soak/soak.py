@@ -16,7 +16,9 @@ machines, without and with /cga, each with and without /nodbuf. Every run
 must end with status 3 (the script used up while the game waits for input)
 and no sanitizer report, leave a saved game of exactly 163 bytes if any and
 no other new file, and the first run of each configuration is played twice
-to check that the same seed gives the same final shot. Prints events per
+to check that the same seed gives the same final shot. In the second run of
+each configuration the saved game is a directory, so every save fails; the
+directory must stay as it was. Prints events per
 second. Exit status 1 when any check fails.
 """
 import argparse
@@ -135,9 +137,10 @@ def make_script(seed, events, blanks, shot):
     return "\n".join(lines) + "\n", len(lines)
 
 
-def run_once(sim, dat, library, configuration, seed, events, blanks, work):
+def run_once(sim, dat, library, configuration, seed, events, blanks, work, blocked):
     """One run in a fresh program directory; answers (events, failures,
-    final shot bytes)."""
+    final shot bytes). blocked: the saved game is a directory, so that every
+    save fails."""
     name, sim_options, game_options = configuration
     rng = random.Random(seed)
     clock = "%02d:%02d:%02d" % (rng.randrange(24), rng.randrange(60), rng.randrange(60))
@@ -147,6 +150,9 @@ def run_once(sim, dat, library, configuration, seed, events, blanks, work):
     shutil.copy(dat, os.path.join(program_dir, "ninegrid.dat"))
     with open(os.path.join(program_dir, "ninegrid.lev"), "wb") as f:
         f.write(library)
+    save = os.path.join(program_dir, "ninegrid.sav")
+    if blocked:
+        os.mkdir(save)
     shot = os.path.join(run_dir, "final.png")
     script, steps = make_script(seed, events, blanks, shot)
     script_path = os.path.join(run_dir, "script.txt")
@@ -166,8 +172,9 @@ def run_once(sim, dat, library, configuration, seed, events, blanks, work):
     stray = [f for f in files if f not in ("ninegrid.dat", "ninegrid.lev", "ninegrid.sav")]
     if stray:
         failures.append("%s: stray files %s" % (where, stray))
-    save = os.path.join(program_dir, "ninegrid.sav")
-    if os.path.exists(save) and os.path.getsize(save) != SAVE_SIZE:
+    if blocked and (not os.path.isdir(save) or os.listdir(save)):
+        failures.append("%s: the blocking directory did not stay as it was" % where)
+    elif not blocked and os.path.exists(save) and os.path.getsize(save) != SAVE_SIZE:
         failures.append("%s: saved game of %d bytes" % (where, os.path.getsize(save)))
     picture = b""
     if os.path.exists(shot):
@@ -195,17 +202,19 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="ninegrid-soak-")
     os.makedirs(work, exist_ok=True)
 
-    # Each configuration gets its share of the events, in runs of up to
-    # EVENTS_PER_RUN; the first run of each is also played a second time.
+    # Each configuration gets its share of the events, in at least two runs
+    # of up to EVENTS_PER_RUN; the first run of each is also played a second time,
+    # and in the second every save fails.
     jobs = []
     share = max(1, args.events // len(CONFIGURATIONS))
+    per_run = min(EVENTS_PER_RUN, (share + 1) // 2) or 1
     for index, configuration in enumerate(CONFIGURATIONS):
         left = share
         run = 0
         while left > 0:
-            events = min(EVENTS_PER_RUN, left)
+            events = min(per_run, left)
             seed = args.seed * 100003 + index * 1009 + run
-            jobs.append((configuration, seed, events, run == 0))
+            jobs.append((configuration, seed, events, run == 0, run == 1))
             left -= events
             run += 1
 
@@ -214,10 +223,11 @@ def main():
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
         futures = []
-        for configuration, seed, events, twice in jobs:
+        for configuration, seed, events, twice, blocked in jobs:
             for _ in range(2 if twice else 1):
                 futures.append((configuration, seed, pool.submit(
-                    run_once, sim, dat, library, configuration, seed, events, blanks, work)))
+                    run_once, sim, dat, library, configuration, seed, events, blanks, work,
+                    blocked)))
         shots = {}
         for configuration, seed, future in futures:
             steps, run_failures, picture = future.result()
