@@ -103,8 +103,9 @@ TEST(IndexedPng, RefusesPicturesWiderOrTallerThan4096) {
         png_set_PLTE(png, info, palette, 1);
         png_write_info(png, info);
         bytes row(static_cast<size_t>(width), 0);
-        for (int y = 0; y < height; y++)
+        for (int y = 0; y < height; y++) {
             png_write_row(png, row.data());
+        }
         png_write_end(png, nullptr);
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
