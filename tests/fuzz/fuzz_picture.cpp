@@ -13,6 +13,7 @@
 // and CGA surfaces. What each must show is worked out by a decoder written
 // here from the stream's description, and by programming the DAC through
 // its ports by hand.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,7 @@ constexpr int CONGRATS_Y = PICTURE_CONGRATULATION_Y;
 constexpr int CONGRATS_WIDTH = PICTURE_CONGRATULATION_WIDTH;
 constexpr int CONGRATS_HEIGHT = PICTURE_CONGRATULATION_HEIGHT;
 constexpr int CONGRATS_TRANSPARENT = PICTURE_CONGRATULATION_TRANSPARENT;
-constexpr size_t SCREEN_BYTES = 64000;
+constexpr size_t SCREEN_BYTES = VGA_FRAME_BYTES;
 
 std::vector<uint8_t> make_file(const uint8_t* data, size_t size) {
     if (size == 0 || data[0] % 2 == 1) {
