@@ -23,21 +23,9 @@ for f in easy.lev medium.lev hard.lev expert.lev; do
         "$(stat -c %s "$page/$f")" "$(gzip -9 -c "$page/$f" | wc -c)"
 done
 
+# shellcheck source=../tests/web/http_server.sh
+source tests/web/http_server.sh
 work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    if [[ -n $server_pid ]]; then kill "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-: >"$work/http.log"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$page" 0 >"$work/http.log" 2>&1 &
-server_pid=$!
-port=""
-for ((i = 0; i < 100; i++)); do
-    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1 || true)
-    [[ -n $port ]] && break
-    sleep 0.1
-done
-[[ -n $port ]] || { echo "the HTTP server did not start" >&2; exit 1; }
-node bench/web.js "http://127.0.0.1:$port/"
+trap http_cleanup EXIT
+http_serve "$work" "$page" || { echo "the HTTP server did not start" >&2; exit 1; }
+node bench/web.js "http://127.0.0.1:$http_port/"

@@ -16,13 +16,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 page=$(cd "$1" && pwd)
 sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 
+# shellcheck source=http_server.sh
+source "$here/http_server.sh"
 work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    if [[ -n $server_pid ]]; then kill "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap http_cleanup EXIT
 keep=$PWD/web-e2e-failure
 fail() {
     echo "FAIL: $*" >&2
@@ -200,16 +197,6 @@ done
 cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
 
 # --- The page ----------------------------------------------------------------
-: >"$work/http.log"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 \
-    >"$work/http.log" 2>&1 &
-server_pid=$!
-port=""
-for ((i = 0; i < 100; i++)); do
-    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/http.log" | head -1 || true)
-    [[ -n $port ]] && break
-    sleep 0.1
-done
-[[ -n $port ]] || fail "the HTTP server did not start: $(cat "$work/http.log")"
+http_serve "$work" "$work/site" || fail "the HTTP server did not start: $(cat "$work/http.log")"
 
-node "$here/play.js" "http://127.0.0.1:$port/" "$work" || fail "the page's test failed"
+node "$here/play.js" "http://127.0.0.1:$http_port/" "$work" || fail "the page's test failed"
