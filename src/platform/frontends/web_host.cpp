@@ -34,8 +34,9 @@ EM_JS(void, web_ended, (int status), { Module.ninegridPage.ended(status); });
 namespace {
 
 // Longest sleep of an idle yield in an input wait: input ends it at once,
-// so this only costs the page a wake-up ten times a second.
-constexpr double IDLE_WAIT_MS = 100.0;
+// and nothing in such a wait depends on time, so the cap only bounds how
+// long a lost wake-up could stall the page; a wake-up twice a second.
+constexpr double IDLE_WAIT_MS = 500.0;
 // Sleep of an idle yield in a timed pause, which watches the clock: short
 // enough that the pause ends on time.
 constexpr double PAUSE_WAIT_MS = 10.0;
