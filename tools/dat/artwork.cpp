@@ -216,16 +216,17 @@ int backdrop_shadow(int colour) {
     return colour;
 }
 
-void draw_background(std::vector<uint8_t>* pixels) {
-    pixels->assign(DAT_SCREEN_PIXELS, 0);
-    canvas c{DAT_SCREEN_WIDTH, DAT_SCREEN_HEIGHT, pixels};
+// The tray the board sits in.
+constexpr round_rect TRAY{23, 3, 288, 195, 5};
+
+// Large soft lights behind the tray; only their edges show.
+void draw_backdrop(canvas* c) {
     struct disc {
         int x, y, r;
     };
-    // Large soft lights behind the tray; only their edges show.
     const disc lights[] = {{6, 30, 40}, {-4, 160, 34}, {318, 186, 52}, {330, 40, 36}};
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
+    for (int y = 0; y < c->height; y++) {
+        for (int x = 0; x < c->width; x++) {
             int colour = BACKDROP + backdrop_step(y);
             for (const disc& d : lights) {
                 int dx = x - d.x, dy = y - d.y;
@@ -233,14 +234,17 @@ void draw_background(std::vector<uint8_t>* pixels) {
                     colour = BACKDROP_LIGHT + backdrop_step(y);
                 }
             }
-            c.at(x, y) = static_cast<uint8_t>(colour);
+            c->at(x, y) = static_cast<uint8_t>(colour);
         }
     }
-    // The tray and its shadow.
-    const round_rect tray{23, 3, 288, 195, 5};
+}
+
+// The tray and its shadow.
+void draw_tray(canvas* c) {
+    const round_rect& tray = TRAY;
     const round_rect tray_shadow{tray.x0 + 4, tray.y0 + 4, tray.x1 + 4, tray.y1 + 4, tray.r};
-    for (int y = 0; y < c.height; y++) {
-        for (int x = 0; x < c.width; x++) {
+    for (int y = 0; y < c->height; y++) {
+        for (int x = 0; x < c->width; x++) {
             if (tray.contains(x, y)) {
                 int colour = WOOD + (y - tray.y0) * WOOD_STEPS / (tray.y1 - tray.y0 + 1);
                 if (!tray.inset(1).contains(x, y)) {
@@ -248,14 +252,17 @@ void draw_background(std::vector<uint8_t>* pixels) {
                 } else if (!tray.inset(3).contains(x, y)) {
                     colour = tray.lit_side(x, y) ? WOOD_LIGHT : WOOD_DARK;
                 }
-                c.at(x, y) = static_cast<uint8_t>(colour);
+                c->at(x, y) = static_cast<uint8_t>(colour);
             } else if (tray_shadow.contains(x, y)) {
-                c.at(x, y) = static_cast<uint8_t>(backdrop_shadow(c.at(x, y)));
+                c->at(x, y) = static_cast<uint8_t>(backdrop_shadow(c->at(x, y)));
             }
         }
     }
-    // Sunken wells under the digit buttons and the grid: shaded at the top
-    // and left, lit at the bottom and right.
+}
+
+// Sunken wells under the digit buttons and the grid: shaded at the top and
+// left, lit at the bottom and right.
+void draw_wells(canvas* c) {
     const round_rect wells[] = {{30, 7, 59, 191, 2}, {85, 12, 286, 186, 2}};
     for (const round_rect& w : wells) {
         for (int y = w.y0; y <= w.y1; y++) {
@@ -267,21 +274,33 @@ void draw_background(std::vector<uint8_t>* pixels) {
                 if (!w.inset(2).contains(x, y)) {
                     colour = w.lit_side(x, y) ? WELL_DARK : WELL_LIGHT;
                 }
-                c.at(x, y) = static_cast<uint8_t>(colour);
+                c->at(x, y) = static_cast<uint8_t>(colour);
             }
         }
     }
-    // The name, one letter under the other, in the strip right of the tray.
+}
+
+// The name, one letter under the other, in the strip right of the tray.
+void draw_name(canvas* c) {
     const std::string_view name = "NINEGRID";
     const int gap = 5;
     const int total = static_cast<int>(name.size()) * (FONT_HEIGHT + gap) - gap;
     int y = (DAT_SCREEN_HEIGHT - total) / 2 - 1;
-    const int centre = (tray.x1 + 5 + DAT_SCREEN_WIDTH) / 2;
+    const int centre = (TRAY.x1 + 5 + DAT_SCREEN_WIDTH) / 2;
     for (char letter : name) {
         int w = font_find(letter)->width;
-        draw_lettering(&c, std::string_view(&letter, 1), 0, centre - w / 2, y, backdrop_shadow);
+        draw_lettering(c, std::string_view(&letter, 1), 0, centre - w / 2, y, backdrop_shadow);
         y += FONT_HEIGHT + gap;
     }
+}
+
+void draw_background(std::vector<uint8_t>* pixels) {
+    pixels->assign(DAT_SCREEN_PIXELS, 0);
+    canvas c{DAT_SCREEN_WIDTH, DAT_SCREEN_HEIGHT, pixels};
+    draw_backdrop(&c);
+    draw_tray(&c);
+    draw_wells(&c);
+    draw_name(&c);
 }
 
 // A four-pointed gold sparkle centred at (cx, cy), arms of `arm` pixels.
