@@ -44,8 +44,8 @@ inline bool read_byte(byte_reader* reader, uint8_t* byte) {
 }
 
 // The codes after the header: runs and single bytes up to length bytes.
-void rle_decode(byte_reader* reader, uint8_t header, uint8_t byte, uint8_t* output,
-                int32_t length) {
+void decode_codes(byte_reader* reader, uint8_t header, uint8_t byte, uint8_t* output,
+                  int32_t length) {
     const uint8_t marker = static_cast<uint8_t>((0xFF << header) & 0xFF);
     int32_t n = 0;
     while (true) {
@@ -74,7 +74,7 @@ void draw_shaded_vga(video_surface* surface, const uint8_t* bitmap, int16_t x, i
                      int16_t width, int16_t height, int16_t base, int16_t transparent,
                      int16_t cap) {
     const uint8_t* shades = bitmap;
-    uint8_t* line = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+    uint8_t* line = vga_pixel_address(surface, x, y);
     const uint8_t base_colour = static_cast<uint8_t>(base & 0xFF);
     const uint8_t capped = static_cast<uint8_t>(cap);
     for (int16_t row = 0; row < height; ++row, line += VGA_LINE_BYTES, shades += width) {
@@ -140,7 +140,7 @@ bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length)
         fclose(file);
         return false;
     }
-    rle_decode(&reader, header, byte, output, length);
+    decode_codes(&reader, header, byte, output, length);
     fclose(file);
     return true;
 }

@@ -137,9 +137,9 @@ void put_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour,
 }
 
 void vga_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count) {
-    uint8_t* line = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES;
+    uint8_t* run = vga_pixel_address(surface, x, y);
     for (int16_t i = 0; i < count; ++i) {
-        line[x + i] = static_cast<uint8_t>(colour & 0xFF);
+        run[i] = static_cast<uint8_t>(colour & 0xFF);
     }
 }
 
@@ -159,8 +159,7 @@ void fill_hline(video_surface* surface, int16_t x, int16_t y, int16_t length, in
         return;
     }
     if (surface->mode == MODE_VGA_256) {
-        memset(surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x, colour & 0xFF,
-               static_cast<size_t>(length));
+        memset(vga_pixel_address(surface, x, y), colour & 0xFF, static_cast<size_t>(length));
     } else if (surface->mode == MODE_CGA_4) {
         cga_pixel_run(surface, x, y, colour, length);
     }
@@ -170,7 +169,7 @@ void draw_vline(video_surface* surface, int16_t x, int16_t y, int16_t length, in
     // In VGA a column is every 320th byte: written directly, it costs no
     // call per pixel (on a 386 the calls were most of a board's drawing).
     if (surface->mode == MODE_VGA_256) {
-        uint8_t* pixel = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+        uint8_t* pixel = vga_pixel_address(surface, x, y);
         for (int16_t i = 0; i < length; ++i, pixel += VGA_LINE_BYTES) {
             *pixel = static_cast<uint8_t>(colour & 0xFF);
         }
@@ -195,7 +194,7 @@ void fill_rect(video_surface* surface, int16_t x, int16_t y, int16_t width, int1
                int16_t colour) {
     // VGA lines are byte fills one line apart: no call per line.
     if (surface->mode == MODE_VGA_256) {
-        uint8_t* line = surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+        uint8_t* line = vga_pixel_address(surface, x, y);
         for (int16_t i = 0; i < height && width > 0; ++i, line += VGA_LINE_BYTES) {
             memset(line, colour & 0xFF, static_cast<size_t>(width));
         }

@@ -35,6 +35,11 @@ struct video_surface {
     uint16_t mode;      // MODE_VGA_256 or MODE_CGA_4
 };
 
+// The byte of pixel (x, y) in a VGA surface's frame. Nothing is clipped.
+inline uint8_t* vga_pixel_address(video_surface* surface, int16_t x, int16_t y) {
+    return surface->pixels + static_cast<int32_t>(y) * VGA_LINE_BYTES + x;
+}
+
 // 1 when the BIOS answers the VGA display combination call, else 0.
 int16_t vga_present();
 
