@@ -62,7 +62,7 @@ uint8_t* pc_memory(uint16_t segment, uint16_t offset) {
 
 bool machine_idle() {
     machine_require_powered();
-    machine_clock_idle_step();
+    machine_clock_step();
     machine_activity since = g_machine.activity;
     g_machine.activity = machine_activity{};
     if (g_machine.host.idle) {

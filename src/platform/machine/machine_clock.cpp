@@ -39,16 +39,13 @@ void machine_clock_reset() {
 }
 
 uint32_t machine_clock_read() {
-    if (!clock_is_virtual()) {
-        return host_hundredths();
-    }
     // The first read sees the start time exactly; the step comes after it.
-    uint32_t now = static_cast<uint32_t>(g_machine.clock.virtual_ms / 10);
-    virtual_add_ms(static_cast<uint64_t>(g_machine.config.step_hundredths) * 10);
+    uint32_t now = machine_clock_now();
+    machine_clock_step();
     return now;
 }
 
-void machine_clock_idle_step() {
+void machine_clock_step() {
     if (clock_is_virtual()) {
         virtual_add_ms(static_cast<uint64_t>(g_machine.config.step_hundredths) * 10);
     }

@@ -118,8 +118,9 @@ void machine_require_powered();
 void machine_clock_reset();
 // Time of day in hundredths since midnight, moving a virtual clock on.
 uint32_t machine_clock_read();
-// Time passes at an idle yield (virtual clock only).
-void machine_clock_idle_step();
+// A virtual clock moves on by its step, as at every time-of-day read and
+// every idle yield (a real clock runs by itself).
+void machine_clock_step();
 // The host's monotonic clock, in nanoseconds.
 int64_t machine_monotonic_ns();
 // Waits until the monotonic clock reaches until_ns, through the host's
