@@ -138,34 +138,29 @@ int driver_button(unsigned short dom_button) {
     return dom_button == 0 ? 0 : dom_button == 2 ? 1 : -1;
 }
 
-EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* context) {
-    auto* host = static_cast<host_state*>(context);
+// A button goes down or up. A release counts only for a button pressed on
+// the canvas, so a press elsewhere does not reach the driver.
+EM_BOOL button_changed(host_state* host, const EmscriptenMouseEvent* event, bool down) {
     int button = driver_button(event->button);
-    if (button < 0) {
+    if (button < 0 || (!down && !host->pressed[button])) {
         return EM_FALSE;
     }
     input_event input = mouse_input(event, input_kind::button);
     input.button = button;
-    input.down = true;
-    host->pressed[button] = true;
+    input.down = down;
+    host->pressed[button] = down;
     enqueue(host, input);
     return EM_FALSE; // the canvas takes the focus as usual
+}
+
+EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* context) {
+    return button_changed(static_cast<host_state*>(context), event, true);
 }
 
 // Releases are followed over the whole page, so a button pressed on the
 // canvas and let go beside it does not stay down in the driver.
 EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* context) {
-    auto* host = static_cast<host_state*>(context);
-    int button = driver_button(event->button);
-    if (button < 0 || !host->pressed[button]) {
-        return EM_FALSE;
-    }
-    input_event input = mouse_input(event, input_kind::button);
-    input.button = button;
-    input.down = false;
-    host->pressed[button] = false;
-    enqueue(host, input);
-    return EM_FALSE;
+    return button_changed(static_cast<host_state*>(context), event, false);
 }
 
 EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* context) {

@@ -198,6 +198,11 @@ void keep_escape_waiting(host_state* host) {
     }
 }
 
+// The earlier of two timeouts in milliseconds, where -1 means none.
+int earlier_timeout(int a, int b) {
+    return a < 0 ? b : (b < 0 ? a : std::min(a, b));
+}
+
 // Milliseconds until the real clock shows its next hundredth of a second,
 // the finest step the program can see.
 int ms_to_next_hundredth() {
@@ -247,8 +252,7 @@ void idle(void* context, machine_activity since) {
     }
     int timeout = window_idle_timeout_ms(since, host->text_expected, ms_to_next_hundredth());
     if (present_wait >= 0.0) {
-        int ms = static_cast<int>(present_wait * 1000.0) + 1;
-        timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        timeout = earlier_timeout(timeout, static_cast<int>(present_wait * 1000.0) + 1);
     }
     wait_for_event(host, timeout);
     drain_events(host);
@@ -286,10 +290,7 @@ int window_idle_timeout_ms(machine_activity since, bool text_expected, int to_cl
     // A program that read the clock since its last yield is timing a pause;
     // otherwise it waits for input, which only a host event can bring.
     int timeout = since.clock_read ? to_clock_step : -1;
-    if (text_expected) {
-        timeout = timeout < 0 ? WINDOW_TEXT_WAIT_MS : std::min(timeout, WINDOW_TEXT_WAIT_MS);
-    }
-    return timeout;
+    return text_expected ? earlier_timeout(timeout, WINDOW_TEXT_WAIT_MS) : timeout;
 }
 
 machine_host window_host_start() {
