@@ -5,7 +5,7 @@
 #   BINDIR/                ninegrid-lev, ninegrid-dat
 #   NINEGRID_DATA_DIR/     the puzzle libraries and the picture data file,
 #                          read-only: each player gets a game directory of
-#                          their own (src/platform/frontends/host_dir.h)
+#                          their own (src/frontends/host/host_dir.h)
 #   DATADIR/applications/  the desktop entry
 #   DATADIR/metainfo/      the AppStream description
 #   DATADIR/icons/hicolor/ the icon at every size of NINEGRID_ICON_SIZES

@@ -12,11 +12,11 @@
 #include "files/savegame.h"
 #include "game/board.h"
 #include "gfx/layout.h"
+#include "gfx/screen_text.h"
 #include "input/clock.h"
 #include "input/idle.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/screen_text.h"
 
 namespace {
 

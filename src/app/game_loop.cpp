@@ -15,11 +15,11 @@
 #include "gfx/palette.h"
 #include "gfx/picture.h"
 #include "gfx/picture_file.h"
+#include "gfx/screen_text.h"
 #include "gfx/video.h"
 #include "input/idle.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/screen_text.h"
 
 namespace {
 

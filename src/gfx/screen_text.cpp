@@ -1,7 +1,7 @@
 // Positioned text: the BIOS cursor of page 0 (INT 10h AH=02h), then DOS
 // standard output, which draws each character at the cursor in graphics
 // modes and moves the cursor one cell right.
-#include "input/screen_text.h"
+#include "gfx/screen_text.h"
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 
 #include "app/version.h"
 #include "gfx/picture_file.h"
+#include "gfx/screen_text.h"
 #include "gfx/video.h"
-#include "input/screen_text.h"
 #include "platform/machine/machine.h"
 #include "png/indexed_png.h"
 #include "support/temp_dir.h"

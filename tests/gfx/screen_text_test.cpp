@@ -1,6 +1,6 @@
 // Positioned text: the BIOS cursor, then standard output drawn into 8x8
 // character cells.
-#include "input/screen_text.h"
+#include "gfx/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/main.h"
-#include "host_dir.h"
+#include "frontends/host/host_dir.h"
 #include "platform/machine/machine.h"
 #include "png/indexed_png.h"
 #include "sim_script.h"

@@ -1,8 +1,8 @@
 // The game on a web page: the emulated PC with VGA and a mouse, compiled to
-// WebAssembly. The page's glue (web/ninegrid.js) turns the query string
-// into the game's command line and fetches the data files; they are put
-// into the program directory here, which is also the current directory, so
-// a library named on the command line is found there too.
+// WebAssembly. The page's glue (ninegrid.js, beside this file) turns the
+// query string into the game's command line and fetches the data files;
+// they are put into the program directory here, which is also the current
+// directory, so a library named on the command line is found there too.
 #include "app/main.h"
 #include "platform/machine/machine.h"
 #include "web_host.h"

@@ -3,7 +3,7 @@
 // (where the data files and the saved game live) is chosen by host_dir: the
 // executable's own, or the player's directory of an installed game.
 #include "app/main.h"
-#include "host_dir.h"
+#include "frontends/host/host_dir.h"
 #include "platform/machine/machine.h"
 #include "window_host.h"
 
