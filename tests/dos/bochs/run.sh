@@ -2,12 +2,17 @@
 # Boots the unreal-mode test (boot.s with dos_unreal.s) in Bochs, which
 # enforces segment limits as a real 386 does, and checks its report.
 # Usage: run.sh BOOT-IMAGE
-# Exit 77 (skip) when Bochs, its BIOS or the VGA BIOS is not installed.
+# Exit 77 (skip) when Bochs, its BIOS or the VGA BIOS is not installed; a
+# failure instead when NINEGRID_NO_SKIP is set (scripts/test sets it).
 set -euo pipefail
 image=$1
 bios=/usr/share/bochs/BIOS-bochs-latest
 vgabios=/usr/share/vgabios/vgabios.bin
 if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]]; then
+    if [[ -n ${NINEGRID_NO_SKIP:-} ]]; then
+        echo "FAIL: bochs, bochsbios or vgabios is not installed (scripts/deps test)" >&2
+        exit 1
+    fi
     echo "SKIP: bochs, bochsbios or vgabios is not installed"
     exit 77
 fi
@@ -16,7 +21,10 @@ trap 'rm -rf "$work"' EXIT
 cp "$image" "$work/boot.img"
 truncate -s 1474560 "$work/boot.img"
 # The VNC display needs no terminal and waits for no viewer; the debugger
-# that Debian's Bochs starts in is told to continue.
+# that Debian's Bochs starts in is told to continue. The machine has no
+# device that would reach the host's: Bochs opens ALSA for the speaker
+# unless told otherwise (and aborts where ALSA finds no sound card), the
+# game port opens /dev/input/js0.
 cat >"$work/bochsrc" <<CONF
 megs: 16
 cpu: model=bx_generic
@@ -28,13 +36,28 @@ port_e9_hack: enabled=1
 display_library: rfb, options="timeout=0"
 log: $work/bochs.log
 clock: sync=none
+plugin_ctrl: speaker=0, gameport=0, parallel=0, serial=0, extfpuirq=0
+sound: driver=dummy
 CONF
+# The VNC display listens on a TCP port (5900 and up) of all addresses; in a
+# network namespace of its own, where one can be made, it reaches no
+# network and takes no port of the host's.
+isolate=()
+if unshare -rn true 2>/dev/null; then
+    isolate=(unshare -rn)
+fi
 # Bochs ends through the shutdown port, which it reports as a panic.
-echo c | timeout -s KILL 120 bochs -q -f "$work/bochsrc" >"$work/out.txt" 2>&1 || true
+status=0
+echo c | timeout -s KILL 120 "${isolate[@]}" bochs -q -f "$work/bochsrc" >"$work/out.txt" 2>&1 ||
+    status=$?
 report=$(grep -a -E '^(boot:|ok:|FAIL|PASS)' "$work/out.txt" || true)
 echo "$report"
 if [[ $(tail -1 <<<"$report") != PASS ]]; then
-    echo "FAIL: the boot test did not pass; Bochs said:" >&2
-    grep -a -E 'PANIC|ERROR|exiting' "$work/out.txt" "$work/bochs.log" | head -5 >&2 || true
+    how="with status $status"
+    (( status > 128 )) && how="killed by SIG$(kill -l $((status - 128)))"
+    echo "FAIL: the boot test did not pass; Bochs ended $how. The end of its output:" >&2
+    tail -n 20 "$work/out.txt" | sed 's/^/  | /' >&2
+    echo "The end of its log:" >&2
+    tail -n 10 "$work/bochs.log" 2>/dev/null | sed 's/^/  | /' >&2 || true
     exit 1
 fi
