@@ -19,11 +19,16 @@
 # The game seeds its random numbers with the time of day, and the library
 # holds one puzzle that reads differently turned: the runner plays at the
 # times that give each orientation and the DOS capture picks one.
-# Exit 77 (skip) when DOSBox or Xvfb is missing or cannot start.
+# Skipped (tests/support/skip.sh) when DOSBox or Xvfb is missing or cannot
+# start. DOSBox gets SDL's dummy audio driver in every phase, besides its
+# own sound devices being off, so that it opens no sound device of the host.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
 source "$here/../window/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/skip.sh
+source "$here/../support/skip.sh"
+export SDL_AUDIODRIVER=dummy
 
 dos_folder=$1
 sim=$2
@@ -45,7 +50,7 @@ fail() {
     exit 1
 }
 
-command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77; }
+command -v dosbox >/dev/null || test_skip "dosbox is not installed"
 
 # --- Fixtures ----------------------------------------------------------------
 # One puzzle, row by row, not the same turned by 180 degrees; the cells the
@@ -75,6 +80,9 @@ dosbox_conf() {
         printf '[dosbox]\nmemsize=16\ncaptures=%s\n' "$work/captures"
         printf '[render]\nframeskip=0\naspect=false\nscaler=none\n'
         printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
+        # The MPU-401 would open the host's MIDI sequencer, the joystick its
+        # input devices.
+        printf '[midi]\nmpu401=none\nmididevice=none\n[joystick]\njoysticktype=none\n'
         printf '[dos]\nems=false\n'
         printf '[autoexec]\nmount c "%s"\nc:\n' "$drive"
         printf '%s\n' "$@"
@@ -103,9 +111,11 @@ for entry in "${cases[@]}"; do
 done
 dosbox_conf "$work/texts.conf" "${lines[@]}"
 # DOSBox ignores SIGTERM.
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 \
-    dosbox -conf "$work/texts.conf" -noconsole >"$work/dosbox_texts.log" 2>&1 ||
-    fail "DOSBox did not run the start-up cases: $(tail -3 "$work/dosbox_texts.log")"
+status=0
+SDL_VIDEODRIVER=dummy timeout -s KILL 120 \
+    dosbox -conf "$work/texts.conf" -noconsole >"$work/dosbox_texts.log" 2>&1 || status=$?
+[[ $status == 0 ]] || fail "DOSBox did not run the start-up cases (status $status); the end of" \
+    "its output:"$'\n'"$(tail -n 15 "$work/dosbox_texts.log" | sed 's/^/  | /')"
 
 expected_text() {
     case $1 in
@@ -141,12 +151,10 @@ echo "ok: start-up texts and exit statuses"
 
 # --- 2. A short game under Xvfb ----------------------------------------------
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is not installed"
-    exit 77
+    test_skip "Xvfb or xdotool is not installed"
 fi
 if ! xvfb_start "$work"; then
-    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-    exit 77
+    test_skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 fi
 cp "$work/one.lev" "$drive/GAME/NINEGRID.LEV"
 
@@ -253,10 +261,14 @@ play() {
 
     rm -f "$drive/GAME/NINEGRID.SAV" "$drive/GAME.OUT"
     dosbox_conf "$work/$mode.conf" "C:\\GAME\\NINEGRID.COM$run_args >GAME.OUT"
+    xvfb_pointer_home
     dosbox -conf "$work/$mode.conf" >"$work/dosbox_$mode.log" 2>&1 &
     game_pid=$!
-    wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || fail "$mode: no DOSBox window"
-    [[ -n $wid ]] || fail "$mode: no DOSBox window"
+    wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || wid=""
+    if [[ -z $wid ]]; then
+        process_report DOSBox "$game_pid" "$work/dosbox_$mode.log"
+        fail "$mode: no DOSBox window. $process_report"
+    fi
     sleep 1
     mouse_to 319 199
 

@@ -10,10 +10,13 @@
 # 180 degrees: whatever the random numbers, the board is the same. Three
 # runs end the game three ways (ESC, the window's close button, SIGTERM
 # with the help box open); each must print the exit banner and exit 0.
-# Exit 77 (skip) only when no Xvfb server can be started.
+# Skipped (tests/support/skip.sh) only when no Xvfb server can be started.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=xvfb.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$here/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/skip.sh
+source "$here/../support/skip.sh"
 
 game=$1
 sim=$2
@@ -60,13 +63,11 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="$game_asan" timeout 20 "$g
     fail "usage text without a display: status $status"
 
 # --- The X server ----------------------------------------------------------
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed"
-    exit 77
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    test_skip "Xvfb or xdotool is not installed"
 fi
 if ! xvfb_start "$work"; then
-    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-    exit 77
+    test_skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 fi
 
 # --- What the headless runner shows for the same input ---------------------
@@ -112,11 +113,14 @@ grep -q "^Ninegrid v$NINEGRID_VERSION$" "$work/sim_play.out" || fail "the runner
 
 # --- Driving the window ----------------------------------------------------
 start_game() {
+    xvfb_pointer_home
     ASAN_OPTIONS="$game_asan" "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
     game_pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) ||
-        fail "$1: no window named Ninegrid appeared"
-    [[ -n $wid ]] || fail "$1: no window named Ninegrid appeared"
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) || wid=""
+    if [[ -z $wid ]]; then
+        process_report ninegrid "$game_pid" "$work/$1.out" "$work/$1.err"
+        fail "$1: no window named Ninegrid appeared. $process_report"
+    fi
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     (( WIDTH * 3 == HEIGHT * 4 )) || fail "$1: the window is ${WIDTH}x$HEIGHT, not 4:3"
 }

@@ -2,19 +2,16 @@
 # Boots the unreal-mode test (boot.s with dos_unreal.s) in Bochs, which
 # enforces segment limits as a real 386 does, and checks its report.
 # Usage: run.sh BOOT-IMAGE
-# Exit 77 (skip) when Bochs, its BIOS or the VGA BIOS is not installed; a
-# failure instead when NINEGRID_NO_SKIP is set (scripts/test sets it).
+# Skipped (tests/support/skip.sh) when Bochs, its BIOS or the VGA BIOS is
+# not installed.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../../support/skip.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/skip.sh"
 image=$1
 bios=/usr/share/bochs/BIOS-bochs-latest
 vgabios=/usr/share/vgabios/vgabios.bin
 if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]]; then
-    if [[ -n ${NINEGRID_NO_SKIP:-} ]]; then
-        echo "FAIL: bochs, bochsbios or vgabios is not installed (scripts/deps test)" >&2
-        exit 1
-    fi
-    echo "SKIP: bochs, bochsbios or vgabios is not installed"
-    exit 77
+    test_skip "bochs, bochsbios or vgabios is not installed"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
