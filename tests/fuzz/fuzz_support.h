@@ -25,11 +25,17 @@ inline void fuzz_check(bool holds, const char* what) {
 }
 
 // The directory the target reads and writes its files in: made on first
-// use, emptied and removed when the process ends normally.
+// use in the build tree (NINEGRID_FUZZ_SCRATCH), emptied and removed when
+// the process ends normally. libFuzzer leaves by _Exit after a crash, a
+// timeout or an interrupt, past every atexit handler, so what those leave
+// stays in the build tree, where scripts/fuzz removes it.
 inline const std::filesystem::path& fuzz_scratch_dir() {
     static const std::filesystem::path dir = [] {
+        std::error_code made;
+        std::filesystem::create_directories(NINEGRID_FUZZ_SCRATCH, made);
+        fuzz_check(!made, "cannot make the scratch root");
         std::string name =
-            (std::filesystem::temp_directory_path() / "ninegrid-fuzz-XXXXXX").string();
+            (std::filesystem::path(NINEGRID_FUZZ_SCRATCH) / "ninegrid-fuzz-XXXXXX").string();
         fuzz_check(mkdtemp(name.data()) != nullptr, "cannot make a scratch directory");
         std::atexit([] {
             std::error_code ignored;

@@ -286,6 +286,7 @@ async function options(browser) {
       "showed the banner");
   } catch (e) {
     console.error("FAIL: " + e.message);
+    console.error("The end of Chromium's output:\n" + browser.stderrTail());
     status = 1;
   }
   await browser.close();
