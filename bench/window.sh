@@ -38,7 +38,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
-xvfb_start "$work" -noreset || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")" >&2; exit 1; }
+xvfb_start "$work" || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")" >&2; exit 1; }
 sleep 0.5 # let the server settle before the first clock starts
 
 # Microseconds on the wall clock, without starting a process.

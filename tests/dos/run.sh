@@ -42,8 +42,15 @@ xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
 
+# The program under test (game_pid, its output in game_logs) is described
+# in every failure while it is set.
+game_logs=()
 fail() {
     echo "FAIL: $*" >&2
+    if [[ -n $game_pid ]]; then
+        process_report DOSBox "$game_pid" "${game_logs[@]}"
+        echo "$process_report" >&2
+    fi
     rm -rf "$keep"
     cp -r "$work" "$keep" 2>/dev/null || true
     echo "(captures and outputs kept in $keep)" >&2
@@ -264,11 +271,9 @@ play() {
     xvfb_pointer_home
     dosbox -conf "$work/$mode.conf" >"$work/dosbox_$mode.log" 2>&1 &
     game_pid=$!
+    game_logs=("$work/dosbox_$mode.log")
     wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || wid=""
-    if [[ -z $wid ]]; then
-        process_report DOSBox "$game_pid" "$work/dosbox_$mode.log"
-        fail "$mode: no DOSBox window. $process_report"
-    fi
+    [[ -n $wid ]] || fail "$mode: no DOSBox window"
     sleep 1
     mouse_to 319 199
 
@@ -284,6 +289,11 @@ play() {
         done
         [[ -n $chosen ]] && break
         (( SECONDS < deadline )) || fail "$mode: the first screen is no runner start screen ($file)"
+        # A move made before the game reset its mouse driver is lost (the
+        # cursor stays in the middle): move again, by way of a neighbour
+        # pixel, as a move to where the pointer already is reports nothing.
+        mouse_to 318 198
+        mouse_to 319 199
         sleep 0.5
     done
     local dir=$work/sim_${mode}_$chosen entry name input button

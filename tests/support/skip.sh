@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Skipping a test whose tool is missing, for the test scripts. Sourced, not
 # run.
 #

@@ -36,8 +36,15 @@ xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
 
+# The program under test (game_pid, its output in game_logs) is described
+# in every failure while it is set.
+game_logs=()
 fail() {
     echo "FAIL: $*" >&2
+    if [[ -n $game_pid ]]; then
+        process_report ninegrid "$game_pid" "${game_logs[@]}"
+        echo "$process_report" >&2
+    fi
     rm -rf "$keep"
     cp -r "$work" "$keep" 2>/dev/null || true
     echo "(captures and outputs kept in $keep)" >&2
@@ -116,11 +123,9 @@ start_game() {
     xvfb_pointer_home
     ASAN_OPTIONS="$game_asan" "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
     game_pid=$!
+    game_logs=("$work/$1.out" "$work/$1.err")
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) || wid=""
-    if [[ -z $wid ]]; then
-        process_report ninegrid "$game_pid" "$work/$1.out" "$work/$1.err"
-        fail "$1: no window named Ninegrid appeared. $process_report"
-    fi
+    [[ -n $wid ]] || fail "$1: no window named Ninegrid appeared"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     (( WIDTH * 3 == HEIGHT * 4 )) || fail "$1: the window is ${WIDTH}x$HEIGHT, not 4:3"
 }

@@ -1,8 +1,8 @@
 # Starting a private Xvfb server, for scripts that drive a game window
 # (tests/window/run.sh, tests/dos/run.sh, bench/window.sh). Sourced, not run.
 #
-# xvfb_start WORK [ARGS...]: starts Xvfb with any further server options,
-# which picks a free display number and writes it to WORK/display; its
+# xvfb_start WORK [ARGS...]: starts Xvfb with any further server options
+# (never reset: -noreset, see xvfb_try), which picks a free display number and writes it to WORK/display; its
 # messages go to WORK/xvfb.log. Sets xvfb_pid (the caller's cleanup kills
 # it) and, once a client has connected to it, exports DISPLAY and unsets
 # WAYLAND_DISPLAY. Returns 1 when five tries did not give a server that
@@ -87,8 +87,8 @@ xvfb_pointer_home() {
 
 # process_report NAME PID LOG...: sets process_report, for a failure message
 # when a program showed no window, to whether it still runs or how it ended
-# and the end of each log. Not in a subshell: only the program's parent can
-# learn its exit status.
+# and the end of each log (the exit status only outside a subshell: only
+# the program's parent can learn it).
 process_report() {
     local name=$1 pid=$2 status=0 log
     shift 2
@@ -96,7 +96,9 @@ process_report() {
         process_report="$name (pid $pid) is still running"
     else
         wait "$pid" 2>/dev/null || status=$?
-        process_report="$name has ended with status $status"
+        # 127: asked in a subshell, which cannot learn the status.
+        process_report="$name has ended"
+        (( status == 127 )) || process_report+=" with status $status"
     fi
     for log in "$@"; do
         process_report+=$'\n'"The end of $(basename "$log"):"$'\n'
