@@ -46,6 +46,9 @@ trap xvfb_cleanup EXIT
 # in every failure while it is set.
 game_logs=()
 fail() {
+    # Once: a failure in a command substitution fails its caller too.
+    [[ -e $work/failed ]] && exit 1
+    : >"$work/failed"
     echo "FAIL: $*" >&2
     if [[ -n $game_pid ]]; then
         process_report DOSBox "$game_pid" "${game_logs[@]}"
@@ -56,6 +59,10 @@ fail() {
     echo "(captures and outputs kept in $keep)" >&2
     exit 1
 }
+# A command that fails unchecked (an xdotool call on a window that has
+# gone) ends the test through fail too, which tells what the program did.
+set -E
+trap 'fail "line $LINENO: a command failed with status $?"' ERR
 
 command -v dosbox >/dev/null || test_skip "dosbox is not installed"
 
@@ -212,19 +219,22 @@ sim_shots() {
 }
 
 # capture: presses ctrl+F5 and prints the name of the new capture (DOSBox
-# numbers them in order) once DOSBox has written it.
+# numbers them in order) once DOSBox has written all of it (its last chunk,
+# IEND, is there: a busy machine can show the file half written).
 capture() {
-    local deadline=$((SECONDS + 10)) before after
+    local deadline=$((SECONDS + 10)) before after file
     before=$(find "$work/captures" -name '*.png' | wc -l)
     xdotool key ctrl+F5
     while true; do
         after=$(find "$work/captures" -name '*.png' | wc -l)
         if (( after > before )); then
-            sleep 0.2
-            find "$work/captures" -name '*.png' | sort | tail -1
-            return 0
+            file=$(find "$work/captures" -name '*.png' | sort | tail -1)
+            if tail -c 12 "$file" | grep -aq IEND; then
+                echo "$file"
+                return 0
+            fi
         fi
-        (( SECONDS < deadline )) || fail "DOSBox wrote no capture"
+        (( SECONDS < deadline )) || fail "DOSBox wrote no whole capture"
         sleep 0.1
     done
 }

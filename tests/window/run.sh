@@ -40,6 +40,9 @@ trap xvfb_cleanup EXIT
 # in every failure while it is set.
 game_logs=()
 fail() {
+    # Once: a failure in a command substitution fails its caller too.
+    [[ -e $work/failed ]] && exit 1
+    : >"$work/failed"
     echo "FAIL: $*" >&2
     if [[ -n $game_pid ]]; then
         process_report ninegrid "$game_pid" "${game_logs[@]}"
@@ -50,6 +53,10 @@ fail() {
     echo "(captures and outputs kept in $keep)" >&2
     exit 1
 }
+# A command that fails unchecked (an xdotool call on a window that has
+# gone) ends the test through fail too, which tells what the program did.
+set -E
+trap 'fail "line $LINENO: a command failed with status $?"' ERR
 
 # --- The fixture: one puzzle, its givens placed symmetrically -------------
 puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
