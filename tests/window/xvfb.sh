@@ -98,7 +98,11 @@ process_report() {
         wait "$pid" 2>/dev/null || status=$?
         # 127: asked in a subshell, which cannot learn the status.
         process_report="$name has ended"
-        (( status == 127 )) || process_report+=" with status $status"
+        if (( status > 128 && status != 255 )); then
+            process_report+=", killed by SIG$(kill -l "$((status - 128))")"
+        elif (( status != 127 )); then
+            process_report+=" with status $status"
+        fi
     fi
     for log in "$@"; do
         process_report+=$'\n'"The end of $(basename "$log"):"$'\n'
