@@ -284,11 +284,22 @@ play() {
     game_logs=("$work/dosbox_$mode.log")
     wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || wid=""
     [[ -n $wid ]] || fail "$mode: no DOSBox window"
+    # A capture asked for before the game has set its graphics mode can
+    # crash DOSBox (libpng: "Image width is zero"), and a busy machine takes
+    # a while to get there: the window takes the mode's 320x200 first.
+    local deadline=$((SECONDS + 60))
+    while true; do
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        [[ $WIDTH == 320 && $HEIGHT == 200 ]] && break
+        (( SECONDS < deadline )) || fail "$mode: the DOSBox window stays ${WIDTH}x$HEIGHT, not 320x200"
+        sleep 0.2
+    done
     sleep 1
     mouse_to 319 199
 
     # Which orientation DOSBox drew: the first runner time whose start equals.
-    local chosen="" deadline=$((SECONDS + 20)) file
+    local chosen="" file
+    deadline=$((SECONDS + 20))
     while [[ -z $chosen ]]; do
         file=$(capture)
         for t in "${times[@]}"; do

@@ -96,11 +96,12 @@ process_report() {
         process_report="$name (pid $pid) is still running"
     else
         wait "$pid" 2>/dev/null || status=$?
-        # 127: asked in a subshell, which cannot learn the status.
         process_report="$name has ended"
-        if (( status > 128 && status != 255 )); then
+        if (( BASH_SUBSHELL > 0 )); then
+            : # only the program's parent learns how it ended
+        elif (( status > 128 && status != 255 )); then
             process_report+=", killed by SIG$(kill -l "$((status - 128))")"
-        elif (( status != 127 )); then
+        else
             process_report+=" with status $status"
         fi
     fi
