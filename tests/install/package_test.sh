@@ -11,6 +11,9 @@ game_bin=$3
 data=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# lintian leaves its cache of ELF facts (mldbm-elf-*) in the temporary
+# directory: here that is the work directory, removed at the end.
+export TMPDIR=$work
 fail() {
     echo "FAIL: $*" >&2
     exit 1
