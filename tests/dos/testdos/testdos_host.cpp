@@ -177,8 +177,8 @@ void compile_script(const std::string& path, std::vector<testdos_step>* steps,
         die(path + ": " + error);
     }
     for (const sim_step& step : parsed) {
-        steps->push_back({static_cast<uint16_t>(inputs->size()),
-                          static_cast<uint16_t>(step.inputs.size())});
+        steps->push_back(
+            {static_cast<uint16_t>(inputs->size()), static_cast<uint16_t>(step.inputs.size())});
         if (auto found = own.find(step.line); found != own.end()) {
             inputs->push_back(found->second);
             continue;
@@ -257,15 +257,15 @@ int make_image(int argc, char** argv) {
     std::string data;
     add_files(options, &header, &data, data_offset);
     if (!options.not_ready.empty() &&
-        std::none_of(header.files, header.files + header.file_count, [&](const testdos_file& f) {
-            return options.not_ready == f.name;
-        })) {
+        std::none_of(header.files, header.files + header.file_count,
+                     [&](const testdos_file& f) { return options.not_ready == f.name; })) {
         die("--not-ready names no file of " + options.dir);
     }
 
     std::string disk(data_offset, '\0');
     std::memcpy(disk.data(), &header, sizeof header);
-    std::memcpy(disk.data() + header.steps_offset, steps.data(), steps.size() * sizeof(testdos_step));
+    std::memcpy(disk.data() + header.steps_offset, steps.data(),
+                steps.size() * sizeof(testdos_step));
     std::memcpy(disk.data() + header.inputs_offset, inputs.data(),
                 inputs.size() * sizeof(testdos_input));
     disk += data;
@@ -325,7 +325,8 @@ void take_record(uint8_t type, const std::string& body, const fs::path& outdir,
         result->stdout_text += body;
     } else if (type == TESTDOS_RECORD_NOTE) {
         result->notes.push_back(body);
-    } else if (type == TESTDOS_RECORD_SHOT && body.size() == TESTDOS_SHOT_NAME_SIZE + PIXELS + 768) {
+    } else if (type == TESTDOS_RECORD_SHOT &&
+               body.size() == TESTDOS_SHOT_NAME_SIZE + PIXELS + 768) {
         std::string name = body.substr(0, TESTDOS_SHOT_NAME_SIZE).c_str();
         const auto* pixels = reinterpret_cast<const uint8_t*>(body.data() + TESTDOS_SHOT_NAME_SIZE);
         std::string error;
@@ -368,10 +369,10 @@ int unpack(int argc, char** argv) {
     write_all(outdir / "stdout.txt", result.stdout_text.data(), result.stdout_text.size());
     std::ostringstream report;
     if (result.ended) {
-        report << "status " << int{result.exit.status} << "\nvideo_mode " << int{result.exit.video_mode}
-               << "\nlimit_faults " << result.exit.limit_faults << "\nlimit_resets "
-               << result.exit.limit_resets << "\ncritical_errors " << result.exit.critical_errors
-               << "\n";
+        report << "status " << int{result.exit.status} << "\nvideo_mode "
+               << int{result.exit.video_mode} << "\nlimit_faults " << result.exit.limit_faults
+               << "\nlimit_resets " << result.exit.limit_resets << "\ncritical_errors "
+               << result.exit.critical_errors << "\n";
     }
     for (const std::string& note : result.notes) {
         report << "note " << note << "\n";

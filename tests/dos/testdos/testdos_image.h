@@ -105,7 +105,7 @@ struct testdos_exit {
     uint8_t status;
     uint8_t video_mode;
     uint16_t reserved;
-    uint32_t limit_faults;  // faults the program's handler repaired
-    uint32_t limit_resets;  // resets the test DOS made
+    uint32_t limit_faults; // faults the program's handler repaired
+    uint32_t limit_resets; // resets the test DOS made
     uint32_t critical_errors;
 };

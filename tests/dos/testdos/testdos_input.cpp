@@ -255,8 +255,8 @@ void idle() {
     state.in_pause = false;
     const testdos_header* disk = testdos_disk();
     if (state.next_step < disk->step_count) {
-        const auto* steps =
-            reinterpret_cast<const testdos_step*>(testdos_linear(TESTDOS_DISK_ADDRESS + disk->steps_offset));
+        const auto* steps = reinterpret_cast<const testdos_step*>(
+            testdos_linear(TESTDOS_DISK_ADDRESS + disk->steps_offset));
         const auto* inputs = reinterpret_cast<const testdos_input*>(
             testdos_linear(TESTDOS_DISK_ADDRESS + disk->inputs_offset));
         const testdos_step& step = steps[state.next_step++];
@@ -341,7 +341,8 @@ void time_of_day() {
     uint32_t now = state.clock_ms / 10;
     clock_add(STEP_MS);
     uint32_t seconds = now / 100;
-    testdos_set16(&testdos_frame.ecx, static_cast<uint16_t>(((seconds / 3600) << 8) | (seconds / 60 % 60)));
+    testdos_set16(&testdos_frame.ecx,
+                  static_cast<uint16_t>(((seconds / 3600) << 8) | (seconds / 60 % 60)));
     testdos_set16(&testdos_frame.edx, static_cast<uint16_t>(((seconds % 60) << 8) | (now % 100)));
 }
 

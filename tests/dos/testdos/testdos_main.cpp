@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint16_t ERROR_NO_MEMORY = 8;
 constexpr uint16_t ERROR_BAD_BLOCK = 9;
-constexpr uint16_t PIT_DIVISOR = 1193; // about 1 kHz: a limit reset every millisecond
+constexpr uint16_t PIT_DIVISOR = 120; // about 10 kHz: a limit reset every 100 us
 
 const char ENVIRONMENT[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0PROMPT=$P$G\0";
 
@@ -205,7 +205,8 @@ extern "C" void testdos_start() {
     }
     build_environment(disk);
     build_psp(disk);
-    memcpy(testdos_far(TESTDOS_PSP_SEGMENT, 0x100), testdos_linear(program->address), program->size);
+    memcpy(testdos_far(TESTDOS_PSP_SEGMENT, 0x100), testdos_linear(program->address),
+           program->size);
 
     *vector(0x10) = here(testdos_entry_10);
     *vector(0x20) = here(testdos_entry_20);
