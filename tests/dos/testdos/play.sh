@@ -18,7 +18,7 @@ shift 5
 bios=/usr/share/bochs/BIOS-bochs-latest
 vgabios=/usr/share/vgabios/vgabios.bin
 if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]] ||
-    ! ls /usr/lib/x86_64-linux-gnu/bochs/plugins/libbx_sdl2_gui.so* >/dev/null 2>&1; then
+    ! compgen -G '/usr/lib/*/bochs/plugins/libbx_sdl2_gui.so*' >/dev/null; then
     echo "SKIP: bochs, bochsbios, vgabios or bochs-sdl is not installed"
     exit 77
 fi

@@ -148,6 +148,7 @@ key F1
 shot helpbox.png
 key SPACE
 shot help.png
+pauseshot savebox.png
 key F5
 shot saved.png
 key c
@@ -176,7 +177,7 @@ compare_game() {
         if [[ $base == helpbox.png ]]; then
             "$compare" "$box/$base" "$shot" "${help_box[@]}" >"$work/compare.txt" ||
                 fail "$name: $base differs outside the help box: $(head -3 "$work/compare.txt")"
-        elif [[ $base == won.png && $cga == yes ]]; then
+        elif [[ $base == savebox.png || ($base == won.png && $cga == yes) ]]; then
             "$compare" "$box/$base" "$shot" "${message_box[@]}" >"$work/compare.txt" ||
                 fail "$name: $base differs outside the message box: $(head -3 "$work/compare.txt")"
         else
