@@ -26,7 +26,8 @@ mkdir -p "$outdir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host" image "$loader" "$dir" "$script" "$work/floppy.img" "$@"
-# Nothing of the host's: no sound, no real drives, a display with no window
+# Nothing of the host's: no sound, no drives but the floppy image, no
+# serial or parallel port, a display with no window
 # (SDL's dummy driver); the clock runs by instructions, so a run repeats.
 cat >"$work/bochsrc" <<CONF
 megs: 16
@@ -43,6 +44,9 @@ clock: sync=none, time0=1
 speaker: enabled=0
 sound: driver=dummy
 mouse: enabled=0
+parport1: enabled=0
+com1: enabled=0
+ata0: enabled=0
 CONF
 # Debian's Bochs starts in its debugger: "c" lets it run. It ends through
 # the shutdown port, which it reports as a panic.
