@@ -29,6 +29,8 @@ sim=$5
 compare=$6
 lev=$7
 
+# One run takes seconds; a hung one is stopped well before the test's timeout.
+export BOCHS_TIMEOUT=${BOCHS_TIMEOUT:-120}
 work=$(mktemp -d)
 keep=$PWD/dos-bochs-$part-failure
 trap 'rm -rf "$work"' EXIT
