@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The desktop entry's difficulty actions as a player's menu runs them:
+# cmake --install into a DESTDIR, then
+#   - the entry validates and has an action for each library of one
+#     difficulty, each naming the installed library by its full path;
+#   - each action's command line (the prefix moved into the DESTDIR, the
+#     game found on PATH as a menu finds it) starts the installed game
+#     under Xvfb, and its window shows the screen the installed runner
+#     shows for that library at the second the game started.
+# The game seeds its puzzle choice with the second of the day, so the
+# runner is tried at every second from just before the start to the
+# capture. Exit 77 (skip) when Xvfb is missing or does not start.
+# Usage: desktop_test.sh BUILD_DIR PREFIX GAME_BINDIR GAME_DATA_DIR DATAROOTDIR WINDOW-COMPARE
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
+source "$here/../window/xvfb.sh"
+build=$(cd "$1" && pwd)
+prefix=$2
+game_bin=$prefix/$3
+data=$prefix/$4
+share=$prefix/$5
+compare=$6
+work=$(mktemp -d)
+keep=$PWD/desktop-actions-failure
+xvfb_pid=""
+game_pid=""
+trap xvfb_cleanup EXIT
+root=$work/root
+fail() {
+    echo "FAIL: $*" >&2
+    rm -rf "$keep"
+    cp -r "$work" "$keep" 2>/dev/null || true
+    [[ -n ${run:-} && -f $work/$run.err ]] && echo "the game's standard error: $(cat "$work/$run.err")" >&2
+    echo "(captures and outputs kept in $keep)" >&2
+    exit 1
+}
+
+DESTDIR=$root cmake --install "$build" >"$work/install.log"
+DESTDIR=$root cmake --install "$build" --component sim >>"$work/install.log"
+entry=$root$share/applications/ninegrid.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+
+# The actions: "id|Name|Exec" for each [Desktop Action id] group.
+mapfile -t actions < <(awk '
+    /^\[Desktop Action / { id = $3; sub(/\]$/, "", id); name = ""; exec_line = ""; next }
+    /^\[/ { id = "" }
+    id != "" && /^Name=/ { name = substr($0, 6) }
+    id != "" && /^Exec=/ { exec_line = substr($0, 6) }
+    id != "" && name != "" && exec_line != "" { print id "|" name "|" exec_line; id = "" }
+' "$entry")
+listed=$(sed -n 's/^Actions=//p' "$entry")
+[[ $listed == "easy;medium;hard;expert;" ]] || fail "Actions= lists '$listed'"
+(( ${#actions[@]} == 4 )) || fail "${#actions[@]} action groups, not 4: ${actions[*]}"
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIP: Xvfb or xdotool is not installed"
+    exit 77
+fi
+if ! xvfb_start "$work"; then
+    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+    exit 77
+fi
+# The server answers a client before any game is started.
+for ((i = 0; i < 50; i++)); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+
+home=$work/home
+mkdir -p "$home"
+export HOME=$home
+unset XDG_DATA_HOME
+export PATH=$root$game_bin:$PATH
+cd "$work"
+
+# capture RUN: the window's area of the screen as RUN.ppm (see
+# tests/window/run.sh for why the root window is captured).
+capture() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    xwd -silent -root >"$work/$1.xwd" && xwdtopnm "$work/$1.xwd" 2>/dev/null |
+        pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$work/$1.ppm"
+}
+
+for action in "${actions[@]}"; do
+    IFS='|' read -r id name command <<<"$action"
+    [[ $name == "${id^}" ]] || fail "action $id is named '$name'"
+    [[ $command == "ninegrid \"$data/$id.lev\"" ]] || fail "action $id runs '$command'"
+    # The command line as the menu splits it, the prefix inside the DESTDIR.
+    eval "words=(${command//$prefix/$root$prefix})"
+    run=$id
+    first=$(date +%s)
+    "${words[@]}" >"$work/$run.out" 2>"$work/$run.err" &
+    game_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) ||
+        fail "$id: no window named Ninegrid appeared"
+    [[ -n $wid ]] || fail "$id: no window named Ninegrid appeared"
+    # The mouse on screen pixel (160, 100), where the runner puts it.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    xdotool mousemove --window "$wid" $((321 * WIDTH / 640)) $((201 * HEIGHT / 400))
+    # The runner's screens at every second since the start, until the
+    # window shows one of them.
+    chosen=""
+    deadline=$((SECONDS + 20))
+    while [[ -z $chosen ]]; do
+        sleep 0.3
+        capture "$run" || continue
+        last=$(date +%s)
+        for ((second = first - 1; second <= last; second++)); do
+            t=$(date -d "@$second" +%H:%M:%S)
+            shot=$work/${run}_${t//:/}.ppm
+            if [[ ! -f $shot ]]; then
+                printf 'move 160 100\nshot %s.png\nkey ESC\n' "${shot%.ppm}" >"$work/script.txt"
+                ninegrid-sim --script "$work/script.txt" --time "$t" -- "${words[@]:1}" \
+                    >"$work/sim.out" || fail "$id: the runner failed: $(cat "$work/sim.out")"
+                pngtopnm "${shot%.ppm}.png" >"$shot"
+            fi
+            if "$compare" "$work/$run.ppm" "$shot" >/dev/null; then
+                chosen=$t
+                break
+            fi
+        done
+        (( SECONDS < deadline )) || fail "$id: the window shows no screen of $id.lev"
+    done
+    xdotool key --window "$wid" Escape
+    end=$((SECONDS + 20))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        (( SECONDS < end )) || fail "$id: the game did not end after ESC"
+        sleep 0.1
+    done
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [[ $status == 0 ]] || fail "$id: exit status $status"
+    cmp -s "$work/$run.out" "$work/sim.out" || fail "$id: no exit banner: $(cat "$work/$run.out")"
+    echo "ok: action $name shows the runner's $id.lev puzzle of $chosen"
+done
+echo "PASS: the desktop entry's four actions start their libraries"
