@@ -123,7 +123,7 @@ for action in "${actions[@]}"; do
         done
         (( SECONDS < deadline )) || fail "$id: the window shows no screen of $id.lev"
     done
-    xdotool key --window "$wid" Escape
+    xdotool key Escape
     end=$((SECONDS + 20))
     while kill -0 "$game_pid" 2>/dev/null; do
         (( SECONDS < end )) || fail "$id: the game did not end after ESC"
