@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The desktop entry's difficulty actions as a player's menu runs them:
+# The installed game started with a library, as a player does it:
 # cmake --install into a DESTDIR, then
-#   - the entry validates and has an action for each library of one
-#     difficulty, each naming the installed library by its full path;
+#   - the desktop entry validates and has an action for each library of
+#     one difficulty, each naming the installed library by its full path;
 #   - each action's command line (the prefix moved into the DESTDIR, the
 #     game found on PATH as a menu finds it) starts the installed game
 #     under Xvfb, and its window shows the screen the installed runner
-#     shows for that library at the second the game started.
+#     shows for that library at the second the game started;
+#   - `ninegrid easy.lev` from an empty folder plays the installed
+#     easy.lev, and `ninegrid nosuch.lev` gets the game's error, status 1.
 # The game seeds its puzzle choice with the second of the day, so the
 # runner is tried at every second from just before the start to the
 # capture. Exit 77 (skip) when Xvfb is missing or does not start.
-# Usage: desktop_test.sh BUILD_DIR PREFIX GAME_BINDIR GAME_DATA_DIR DATAROOTDIR WINDOW-COMPARE
+# Usage: player_test.sh BUILD_DIR PREFIX GAME_BINDIR GAME_DATA_DIR DATAROOTDIR WINDOW-COMPARE
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
@@ -22,7 +24,7 @@ data=$prefix/$4
 share=$prefix/$5
 compare=$6
 work=$(mktemp -d)
-keep=$PWD/desktop-actions-failure
+keep=$PWD/install-player-failure
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
@@ -83,25 +85,22 @@ capture() {
         pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$work/$1.ppm"
 }
 
-for action in "${actions[@]}"; do
-    IFS='|' read -r id name command <<<"$action"
-    [[ $name == "${id^}" ]] || fail "action $id is named '$name'"
-    [[ $command == "ninegrid \"$data/$id.lev\"" ]] || fail "action $id runs '$command'"
-    # The command line as the menu splits it, the prefix inside the DESTDIR.
-    eval "words=(${command//$prefix/$root$prefix})"
-    run=$id
+# plays RUN LIBRARY COMMAND...: runs the command in the current directory,
+# and waits until its window shows the runner's screen for LIBRARY (a full
+# path) at one of the seconds since the start; then ends it with ESC, which
+# must give the exit banner and status 0.
+plays() {
+    local run=$1 library=$2 first last second t shot chosen="" deadline end status=0
+    shift 2
     first=$(date +%s)
-    "${words[@]}" >"$work/$run.out" 2>"$work/$run.err" &
+    "$@" >"$work/$run.out" 2>"$work/$run.err" &
     game_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) ||
-        fail "$id: no window named Ninegrid appeared"
-    [[ -n $wid ]] || fail "$id: no window named Ninegrid appeared"
+        fail "$run: no window named Ninegrid appeared"
+    [[ -n $wid ]] || fail "$run: no window named Ninegrid appeared"
     # The mouse on screen pixel (160, 100), where the runner puts it.
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     xdotool mousemove --window "$wid" $((321 * WIDTH / 640)) $((201 * HEIGHT / 400))
-    # The runner's screens at every second since the start, until the
-    # window shows one of them.
-    chosen=""
     deadline=$((SECONDS + 20))
     while [[ -z $chosen ]]; do
         sleep 0.3
@@ -112,8 +111,8 @@ for action in "${actions[@]}"; do
             shot=$work/${run}_${t//:/}.ppm
             if [[ ! -f $shot ]]; then
                 printf 'move 160 100\nshot %s.png\nkey ESC\n' "${shot%.ppm}" >"$work/script.txt"
-                ninegrid-sim --script "$work/script.txt" --time "$t" -- "${words[@]:1}" \
-                    >"$work/sim.out" || fail "$id: the runner failed: $(cat "$work/sim.out")"
+                ninegrid-sim --script "$work/script.txt" --time "$t" -- "$library" \
+                    >"$work/sim.out" || fail "$run: the runner failed: $(cat "$work/sim.out")"
                 pngtopnm "${shot%.ppm}.png" >"$shot"
             fi
             if "$compare" "$work/$run.ppm" "$shot" >/dev/null; then
@@ -121,19 +120,38 @@ for action in "${actions[@]}"; do
                 break
             fi
         done
-        (( SECONDS < deadline )) || fail "$id: the window shows no screen of $id.lev"
+        (( SECONDS < deadline )) || fail "$run: the window shows no screen of $library"
     done
     xdotool key Escape
     end=$((SECONDS + 20))
     while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < end )) || fail "$id: the game did not end after ESC"
+        (( SECONDS < end )) || fail "$run: the game did not end after ESC"
         sleep 0.1
     done
-    status=0
     wait "$game_pid" || status=$?
     game_pid=""
-    [[ $status == 0 ]] || fail "$id: exit status $status"
-    cmp -s "$work/$run.out" "$work/sim.out" || fail "$id: no exit banner: $(cat "$work/$run.out")"
-    echo "ok: action $name shows the runner's $id.lev puzzle of $chosen"
+    [[ $status == 0 ]] || fail "$run: exit status $status"
+    cmp -s "$work/$run.out" "$work/sim.out" || fail "$run: no exit banner: $(cat "$work/$run.out")"
+    echo "ok: $run shows the runner's puzzle of $(basename "$library") at $chosen"
+}
+
+for action in "${actions[@]}"; do
+    IFS='|' read -r id name command <<<"$action"
+    [[ $name == "${id^}" ]] || fail "action $id is named '$name'"
+    [[ $command == "ninegrid \"$data/$id.lev\"" ]] || fail "action $id runs '$command'"
+    # The command line as the menu splits it, the prefix inside the DESTDIR.
+    eval "words=(${command//$prefix/$root$prefix})"
+    plays "action_$id" "$root$data/$id.lev" "${words[@]}"
 done
-echo "PASS: the desktop entry's four actions start their libraries"
+
+# A library by its bare name from an empty folder: the installed one. A
+# name found nowhere still gets the game's own error and status 1.
+mkdir "$work/empty"
+cd "$work/empty"
+plays by_name "$root$data/easy.lev" ninegrid easy.lev
+status=0
+ninegrid nosuch.lev >"$work/nosuch.out" 2>"$work/nosuch.err" || status=$?
+[[ $status == 1 && $(cat "$work/nosuch.out") == "Error: failed to load level data 'nosuch.lev'" ]] ||
+    fail "nosuch.lev: status $status, output '$(cat "$work/nosuch.out")'"
+[[ -z $(ls -A "$work/empty") ]] || fail "the game left files in the current folder: $(ls -A)"
+echo "PASS: the desktop entry's four actions and a library by name start the installed libraries"
