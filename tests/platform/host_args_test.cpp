@@ -61,14 +61,14 @@ TEST(HostArgs, BareLibraryNamesAreFoundInTheGameDirectory) {
         const char* argument;
         std::string expected;
     } cases[] = {
-        {"easy.lev", easy},                 // only there
-        {"both.lev", "both.lev"},           // here first
-        {"dangling.lev", "dangling.lev"},   // something by that name is here
-        {"nosuch.lev", "nosuch.lev"},       // nowhere: the game's own error
-        {"folder.lev", "folder.lev"},       // no file there
-        {"./easy.lev", "./easy.lev"},       // a path is taken as typed
-        {"sub/deep.lev", "sub/deep.lev"},   // so is one with a directory
-        {"/cga", "/cga"},                   // options go through
+        {"easy.lev", easy},               // only there
+        {"both.lev", "both.lev"},         // here first
+        {"dangling.lev", "dangling.lev"}, // something by that name is here
+        {"nosuch.lev", "nosuch.lev"},     // nowhere: the game's own error
+        {"folder.lev", "folder.lev"},     // no file there
+        {"./easy.lev", "./easy.lev"},     // a path is taken as typed
+        {"sub/deep.lev", "sub/deep.lev"}, // so is one with a directory
+        {"/cga", "/cga"},                 // options go through
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -17,10 +17,10 @@ constexpr int BAND_ROWS = 32;
 // Xlib reports errors to one handler for the whole process, with no
 // context: what it needs to know lives here.
 struct x11_watch {
-    Display* display;            // SDL's connection
-    Window window;               // the game's window; 0: none
-    bool gone;                   // destroyed by another client
-    XErrorHandler previous;      // the handler before ours
+    Display* display;       // SDL's connection
+    Window window;          // the game's window; 0: none
+    bool gone;              // destroyed by another client
+    XErrorHandler previous; // the handler before ours
     bool installed;
 };
 
