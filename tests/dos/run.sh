@@ -236,6 +236,18 @@ mouse_to() {
     xdotool mousemove --window "$wid" "$1" "$2"
 }
 
+# escape_dosbox RUN: ESC to the game, then waits for DOSBox to end.
+escape_dosbox() {
+    local end=$((SECONDS + 20))
+    xdotool key Escape
+    while kill -0 "$game_pid" 2>/dev/null; do
+        (( SECONDS < end )) || fail "$1: DOSBox did not end after ESC"
+        sleep 0.2
+    done
+    wait "$game_pid" || true
+    game_pid=""
+}
+
 play() {
     local mode=$1 run_args=""
     [[ $mode == cga ]] && run_args=" /cga"
@@ -298,14 +310,7 @@ play() {
         [[ $name == saved* ]] && sleep 1.5
         expect "$dir/$name.png"
     done
-    xdotool key Escape
-    local end=$((SECONDS + 20))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < end )) || fail "$mode: DOSBox did not end after ESC"
-        sleep 0.2
-    done
-    wait "$game_pid" || true
-    game_pid=""
+    escape_dosbox "$mode"
     local blank="              " saved="  GAME SAVED  "
     { printf '%s' "$blank$saved$blank$blank$saved$blank"; cat "$dir/stdout.txt"; } >"$work/$mode.expected"
     sed -e 's/\r$//' "$drive/GAME.OUT" | cmp -s - "$work/$mode.expected" ||
@@ -390,14 +395,7 @@ expert() {
     sleep 0.2
     mouse_to 319 199
     expect "$dir/cell_${column}_$row.png"
-    xdotool key Escape
-    local end=$((SECONDS + 20))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < end )) || fail "expert: DOSBox did not end after ESC"
-        sleep 0.2
-    done
-    wait "$game_pid" || true
-    game_pid=""
+    escape_dosbox expert
     sed -e 's/\r$//' "$drive/GAME/EXPERT.OUT" | cmp -s - "$dir/stdout.txt" ||
         fail "expert: the output is not the runner's banner: $(cat "$drive/GAME/EXPERT.OUT")"
     echo "ok: EXPERT.LEV from the command line: the runner's puzzle (time $chosen), digit 5 in" \

@@ -17,6 +17,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
 source "$here/../window/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../window/window_driver.sh
+source "$here/../window/window_driver.sh"
 build=$(cd "$1" && pwd)
 prefix=$2
 game_bin=$prefix/$3
@@ -88,9 +90,9 @@ capture() {
 # plays RUN LIBRARY COMMAND...: runs the command in the current directory,
 # and waits until its window shows the runner's screen for LIBRARY (a full
 # path) at one of the seconds since the start; then ends it with ESC, which
-# must give the exit banner and status 0.
+# must give the runner's exit banner and status 0.
 plays() {
-    local run=$1 library=$2 first last second t shot chosen="" deadline end status=0
+    local run=$1 library=$2 first last second t shot chosen="" deadline
     shift 2
     first=$(date +%s)
     "$@" >"$work/$run.out" 2>"$work/$run.err" &
@@ -112,7 +114,7 @@ plays() {
             if [[ ! -f $shot ]]; then
                 printf 'move 160 100\nshot %s.png\nkey ESC\n' "${shot%.ppm}" >"$work/script.txt"
                 ninegrid-sim --script "$work/script.txt" --time "$t" -- "$library" \
-                    >"$work/sim.out" || fail "$run: the runner failed: $(cat "$work/sim.out")"
+                    >"$work/sim_play.out" || fail "$run: the runner failed: $(cat "$work/sim_play.out")"
                 pngtopnm "${shot%.ppm}.png" >"$shot"
             fi
             if "$compare" "$work/$run.ppm" "$shot" >/dev/null; then
@@ -123,15 +125,7 @@ plays() {
         (( SECONDS < deadline )) || fail "$run: the window shows no screen of $library"
     done
     xdotool key Escape
-    end=$((SECONDS + 20))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < end )) || fail "$run: the game did not end after ESC"
-        sleep 0.1
-    done
-    wait "$game_pid" || status=$?
-    game_pid=""
-    [[ $status == 0 ]] || fail "$run: exit status $status"
-    cmp -s "$work/$run.out" "$work/sim.out" || fail "$run: no exit banner: $(cat "$work/$run.out")"
+    expect_orderly_end "$run"
     echo "ok: $run shows the runner's puzzle of $(basename "$library") at $chosen"
 }
 
