@@ -51,6 +51,7 @@ tr -d '\r' <"$folder/LICENSE.TXT" | cmp -s - "$source/LICENSE" || fail "LICENSE.
 
 # README.TXT: nothing of the Linux game, and what a DOS player needs.
 readme=$folder/README.TXT
+# shellcheck disable=SC2088 # a tilde written out, as a readme would
 for word in debian linux ubuntu window home xdg '\.local' '~/' '/usr' 'apt-get' 'cmake' 'ninegrid-'; do
     if LC_ALL=C grep -n -i -E "$word" "$readme"; then
         fail "README.TXT speaks of '$word'"

@@ -61,7 +61,8 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     echo "SKIP: Xvfb or xdotool is not installed"
     exit 77
 fi
-if ! xvfb_start "$work"; then
+# -noreset: the server stays up between the clients that come and go.
+if ! xvfb_start "$work" -noreset; then
     echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
     exit 77
 fi
@@ -134,6 +135,7 @@ for action in "${actions[@]}"; do
     [[ $name == "${id^}" ]] || fail "action $id is named '$name'"
     [[ $command == "ninegrid \"$data/$id.lev\"" ]] || fail "action $id runs '$command'"
     # The command line as the menu splits it, the prefix inside the DESTDIR.
+    words=()
     eval "words=(${command//$prefix/$root$prefix})"
     plays "action_$id" "$root$data/$id.lev" "${words[@]}"
 done

@@ -57,7 +57,8 @@ printf 'move 160 100\nshot start.png\nkey ESC\n' >"$work/play.txt"
 (cd "$work" && "$sim" --script play.txt -- "$lib" >sim_play.out) || fail "the runner failed"
 pngtopnm "$work/start.png" >"$work/start.ppm" || fail "cannot convert start.png"
 
-if ! xvfb_start "$work"; then
+# -noreset: the server stays up between the clients that come and go.
+if ! xvfb_start "$work" -noreset; then
     echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
     exit 77
 fi
@@ -104,20 +105,27 @@ wait_geometry() {
     done
 }
 
+# The mouse over screen pixel (160, 100), where the runner has it.
+hover_middle() {
+    local point
+    read -r -a point <<<"$(at 160 100)"
+    xdotool mousemove --window "$wid" "${point[@]}"
+}
+
 start_game fullscreen
 # A size that lies on the screen whole, wherever the manager puts it.
 resize 640 480
 place
-xdotool mousemove --window "$wid" $(at 160 100)
+hover_middle
 expect start
 for key in F11 alt+Return; do
     xdotool key "$key"
     wait_geometry "$screen_w" "$screen_h"
-    xdotool mousemove --window "$wid" $(at 160 100)
+    hover_middle
     expect start
     xdotool key "$key"
     wait_geometry 640 480
-    xdotool mousemove --window "$wid" $(at 160 100)
+    hover_middle
     expect start
     echo "ok: $key: the whole ${screen_w}x$screen_h screen, then 640x480 again, the game's screen unchanged"
 done

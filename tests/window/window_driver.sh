@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # the caller sets the variables named below
 # Driving the game window under Xvfb, for tests/window/run.sh and
 # tests/window/fullscreen.sh. Sourced, not run. The caller sets game (the
 # program), lib (the library it plays), compare (window-compare), work,
