@@ -327,6 +327,25 @@ play() {
 # around the start, shows which puzzle DOSBox drew. C:\GAME's NINEGRID.LEV
 # stays the one-puzzle library, so that a screen of it proves the argument
 # was ignored. The move: digit 5, then the first empty cell, column by column.
+# expert_shots TIME: the runner with EXPERT.LEV at TIME into
+# sim_expert_TIME/: the start, digit 5, then a click on every cell, column
+# by column, with a shot after each.
+expert_shots() {
+    local dir=$work/sim_expert_$1 script column row
+    mkdir -p "$dir"
+    script="$park"$'\n'"shot $dir/start.png"$'\n'"click 44 99"$'\n'"$park"$'\n'"shot $dir/digit.png"$'\n'
+    for ((column = 0; column < 9; column++)); do
+        for ((row = 0; row < 9; row++)); do
+            script+="click $((90 + 21 * column + column / 3 + 11)) $((17 + 18 * row + row / 3 + 9))"$'\n'
+            script+="$park"$'\n'"shot $dir/cell_${column}_$row.png"$'\n'
+        done
+    done
+    script+="key ESC"$'\n'
+    printf '%s' "$script" >"$dir/script.txt"
+    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$1" -- \
+        EXPERT.LEV >"$dir/stdout.txt") || fail "the runner ended the expert script with an error"
+}
+
 expert() {
     cp "$dos_folder/EXPERT.LEV" "$drive/GAME/"
     cp "$dos_folder/EXPERT.LEV" "$simdir/"
@@ -340,34 +359,29 @@ expert() {
     [[ -n $wid ]] || fail "expert: no DOSBox window"
     sleep 1
     mouse_to 319 199
-    local file
-    file=$(capture)
-    last=$(date +%s)
 
-    # The runner at every second from before DOSBox started to the capture.
-    local second t dir chosen="" script column row
-    for ((second = first - 2; second <= last + 1; second++)); do
-        t=$(date -d "@$second" +%H:%M:%S)
-        dir=$work/sim_expert_$t
-        mkdir -p "$dir"
-        script="$park"$'\n'"shot $dir/start.png"$'\n'"click 44 99"$'\n'"$park"$'\n'"shot $dir/digit.png"$'\n'
-        for ((column = 0; column < 9; column++)); do
-            for ((row = 0; row < 9; row++)); do
-                script+="click $((90 + 21 * column + column / 3 + 11)) $((17 + 18 * row + row / 3 + 9))"$'\n'
-                script+="$park"$'\n'"shot $dir/cell_${column}_$row.png"$'\n'
-            done
+    # Captures until the screen is the runner's at one of the seconds from
+    # before DOSBox started to the capture.
+    local file second t dir chosen="" column row deadline=$((SECONDS + 20))
+    while true; do
+        file=$(capture)
+        last=$(date +%s)
+        for ((second = first - 2; second <= last + 1; second++)); do
+            t=$(date -d "@$second" +%H:%M:%S)
+            [[ -f $work/sim_expert_$t/start.png ]] || expert_shots "$t"
+            if "$compare" "$file" "$work/sim_expert_$t/start.png" "${mask[@]}" >/dev/null; then
+                chosen=$t
+                break 2
+            fi
         done
-        script+="key ESC"$'\n'
-        printf '%s' "$script" >"$dir/script.txt"
-        (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$t" -- \
-            EXPERT.LEV >"$dir/stdout.txt") || fail "the runner ended the expert script with an error"
-        if "$compare" "$file" "$dir/start.png" "${mask[@]}" >/dev/null; then
-            chosen=$t
-            break
-        fi
+        (( SECONDS < deadline )) || fail "expert: the screen ($file) is no runner screen of" \
+            "EXPERT.LEV at $(date -d "@$first" +%T) to $(date -d "@$last" +%T)"
+        # A move made before the game set up its mouse driver may be lost:
+        # move again, by way of a neighbour pixel.
+        mouse_to 318 198
+        mouse_to 319 199
+        sleep 0.5
     done
-    [[ -n $chosen ]] || fail "expert: the first screen ($file) is no runner screen of EXPERT.LEV at $(
-        date -d "@$first" +%T) to $(date -d "@$last" +%T)"
     dir=$work/sim_expert_$chosen
     "$compare" "$dir/start.png" "$work/sim_vga_00:00:00/start.png" "${mask[@]}" >/dev/null &&
         fail "expert: the runner's EXPERT.LEV screen is the one-puzzle library's"
