@@ -136,6 +136,11 @@ Module.ninegridPage = (function () {
       canvas.focus({ preventScroll: true });
     });
   });
+  // The menu closes at a touch or click anywhere else.
+  const menu = document.getElementById("menu");
+  document.addEventListener("pointerdown", (e) => {
+    if (menu.open && !menu.contains(e.target)) menu.open = false;
+  }, true);
   noteButton.addEventListener("click", () => {
     const on = noteButton.getAttribute("aria-pressed") !== "true";
     noteButton.setAttribute("aria-pressed", String(on));
