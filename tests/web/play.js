@@ -215,6 +215,9 @@ async function play(browser) {
   if (kept !== savedHex(o)) fail(`after the reload localStorage keeps ${kept}`);
   await move(page, 160, 100);
   await expectShot(page, "start", ORIENTATIONS);
+  // The game's command keys reach it wherever the focus is, here on one
+  // of the page's buttons.
+  await page.evaluate("document.querySelector('#commands button').focus()");
   await page.key("F7");
   await expectShot(page, "loaded", [o]);
 
@@ -385,7 +388,9 @@ async function phone(browser) {
 
   // Offline after this one visit: the worker has kept every file, and
   // Play again starts the game with no network.
-  await page.until("navigator.serviceWorker.ready.then((r) => r.active !== null)", 10000);
+  await page.until(`Promise.race([new Promise((r) => setTimeout(r, 500, false)),
+    navigator.serviceWorker.ready.then((r) => r.active !== null)])`, 10000)
+    .catch(() => fail("the offline worker did not take over (its install failed?)"));
   // The worker fetches for the page on its own connection: both go offline.
   const { targetInfos } = await browser.send("Target.getTargets");
   const worker = targetInfos.find((t) => t.type === "service_worker" && t.url.startsWith(url));
