@@ -63,13 +63,9 @@ async function idleBusy(page) {
 }
 
 async function clicks(page) {
-  const rect = JSON.parse(await page.evaluate(
-    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
-  const at = (x, y) => [Math.round(rect.left + (x + 0.5) * rect.width / 320),
-    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
   await page.evaluate("window.ninegrid.stats.latencies = []");
   for (let i = 0; i < CLICKS; i++) {
-    const [x, y] = at(44, i % 2 ? 59 : 139); // the buttons of digits 3 and 7
+    const [x, y] = await page.screenPoint(44, i % 2 ? 59 : 139); // the buttons of digits 3 and 7
     await page.mouse("mouseMoved", x, y);
     await sleep(30);
     await page.evaluate("window.ninegrid.stats.inputAt = null");
@@ -85,15 +81,11 @@ async function taps(browser) {
   await page.navigate(url);
   await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000);
   await sleep(500);
-  const rect = JSON.parse(await page.evaluate(
-    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
-  const at = (x, y) => [Math.round(rect.left + (x + 0.5) * rect.width / 320),
-    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
   await page.evaluate("window.ninegrid.stats.latencies = []");
   for (let i = 0; i < CLICKS; i++) {
     // The middle cells of the grid's second and eighth columns: a digit
     // goes in, or on a given the game's pointer moves; either is drawn.
-    const [x, y] = at(i % 2 ? 122 : 250, 100);
+    const [x, y] = await page.screenPoint(i % 2 ? 122 : 250, 100);
     await page.evaluate("window.ninegrid.stats.inputAt = null");
     await page.tap(x, y);
     await sleep(60 + Math.random() * 90);

@@ -19,17 +19,14 @@ const phone = kind === "phone";
       : await browser.newPage(960, 780);
     await page.navigate(url);
     await page.until("window.ninegrid && window.ninegrid.stats.frames > 0", 20000);
-    const rect = JSON.parse(await page.evaluate(
-      "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
-    const at = (x, y) => [Math.round(rect.left + (x + 0.5) * rect.width / 320),
-      Math.round(rect.top + (y + 0.5) * rect.height / 200)];
+    const at = (x, y) => page.screenPoint(x, y);
     // Digit 5, then the pointer over the grid (on the phone: a tap there).
     if (phone) {
-      await page.tap(...at(44, 99));
-      await page.tap(...at(200, 120));
+      await page.tap(...await at(44, 99));
+      await page.tap(...await at(200, 120));
     } else {
-      await page.click(...at(44, 99));
-      await page.mouse("mouseMoved", ...at(200, 120));
+      await page.click(...await at(44, 99));
+      await page.mouse("mouseMoved", ...await at(200, 120));
     }
     await new Promise((r) => setTimeout(r, 300));
     const shot = await page.send("Page.captureScreenshot", { format: "png" });

@@ -165,6 +165,17 @@ class Page {
     await this.mouse("mouseReleased", x, y, button, 1);
   }
 
+  // The point of the viewport on screen pixel (x, y): the canvas is scaled
+  // to its CSS box, and input lands on whole CSS pixels, which the page
+  // takes at their centres: the CSS pixel whose centre is nearest the
+  // screen pixel's.
+  async screenPoint(x, y) {
+    const rect = JSON.parse(await this.evaluate(
+      "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
+    return [Math.round(rect.left + (x + 0.5) * rect.width / 320 - 0.5),
+      Math.round(rect.top + (y + 0.5) * rect.height / 200 - 0.5)];
+  }
+
   touch(type, touchPoints) {
     return this.send("Input.dispatchTouchEvent", { type, touchPoints });
   }

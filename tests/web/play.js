@@ -87,24 +87,13 @@ async function expectShot(page, name, folders) {
   return (await expectAny(page, folders.map((folder) => [folder, name])))[0];
 }
 
-// A point of the page on screen pixel (x, y): the canvas is scaled to its
-// CSS box, and the event lands on whole CSS pixels, which the page takes at
-// their centres: the CSS pixel whose centre is nearest the screen pixel's.
-async function at(page, x, y) {
-  const r = await page.evaluate(
-    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())");
-  const rect = JSON.parse(r);
-  return [Math.round(rect.left + (x + 0.5) * rect.width / 320 - 0.5),
-    Math.round(rect.top + (y + 0.5) * rect.height / 200 - 0.5)];
-}
-
 async function click(page, x, y, button = "left") {
-  const [px, py] = await at(page, x, y);
+  const [px, py] = await page.screenPoint(x, y);
   await page.click(px, py, button);
 }
 
 async function move(page, x, y) {
-  const [px, py] = await at(page, x, y);
+  const [px, py] = await page.screenPoint(x, y);
   await page.mouse("mouseMoved", px, py);
 }
 
@@ -115,6 +104,13 @@ async function started(page) {
 }
 
 const savedHex = (folder) => fs.readFileSync(path.join(work, folder, "ninegrid.sav")).toString("hex");
+
+// Waits until localStorage keeps the runner's saved game of the folder.
+async function expectSaved(page, folder) {
+  await page.until(`localStorage.getItem('ninegrid.sav') === '${savedHex(folder)}'`, 5000)
+    .catch(async () => fail("localStorage does not keep the runner's saved game: " +
+      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+}
 
 // What the page's screenshot shows where the canvas is: every screen pixel,
 // sampled at its centre on the 4:3 box, must have exactly the runner's colour.
@@ -198,9 +194,7 @@ async function play(browser) {
   await expectShot(page, "entry2", [o]);
   await page.key("F5");
   await expectShot(page, "saved", [o]);
-  await page.until(`localStorage.getItem('ninegrid.sav') === '${savedHex(o)}'`, 5000)
-    .catch(async () => fail("localStorage does not keep the runner's saved game: " +
-      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+  await expectSaved(page, o);
   if (savedHex(o).length !== 2 * 163) fail("the runner's saved game is not 163 bytes");
   // A key the game does not take stays the browser's, and changes nothing.
   await page.key("F3");
@@ -287,7 +281,7 @@ const COMMANDS = ["Help", "Save", "Load", "Clear", "New", "Quit", "Note", "Menu"
 
 // A touch on screen pixel (x, y), held for holdMs.
 async function tapAt(page, x, y, holdMs = 0) {
-  const [px, py] = await at(page, x, y);
+  const [px, py] = await page.screenPoint(x, y);
   await page.tap(px, py, holdMs);
 }
 
@@ -363,10 +357,7 @@ async function phone(browser) {
   await expectShot(page, "closed", [f]);
   await page.press("Save");
   await expectShot(page, "saved", [f]);
-  const saved = fs.readFileSync(path.join(work, f, "ninegrid.sav")).toString("hex");
-  await page.until(`localStorage.getItem('ninegrid.sav') === '${saved}'`, 5000)
-    .catch(async () => fail("Save did not keep the runner's saved game: " +
-      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+  await expectSaved(page, f);
   await page.press("Clear");
   await expectShot(page, "cleared", [f]);
   await page.press("Load");
