@@ -147,6 +147,15 @@ Module.ninegridPage = (function () {
     canvas.focus({ preventScroll: true });
   });
 
+  // After one visit the page plays offline, from the worker's cache. The
+  // worker fetches every file, so it starts once the game shows, not
+  // beside the game's own downloads.
+  const keepOffline = () => {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").catch((e) =>
+      console.warn("ninegrid: no offline play: " + e));
+  };
+
   const SAVE_KEY = "ninegrid.sav";
   let waking = null;
   let output = "";
@@ -168,7 +177,10 @@ Module.ninegridPage = (function () {
       context.putImageData(image, 0, 0);
       const now = performance.now();
       stats.frames++;
-      if (stats.firstFrame === null) stats.firstFrame = now;
+      if (stats.firstFrame === null) {
+        stats.firstFrame = now;
+        keepOffline();
+      }
       if (stats.inputAt !== null) {
         if (stats.latencies.length === 1000) stats.latencies.shift(); // the latest only
         stats.latencies.push(now - stats.inputAt);
@@ -241,11 +253,6 @@ Module.ninegridPage = (function () {
     page.ended(-1);
   };
   document.getElementById("again").addEventListener("click", () => window.location.reload());
-  // After one visit the page plays offline, from the worker's cache.
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register("sw.js").catch((e) =>
-      console.warn("ninegrid: no offline play: " + e));
-  }
   window.ninegrid = page;
   return page;
 })();
