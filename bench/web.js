@@ -10,7 +10,8 @@
 //   buttons in turn at irregular moments; median, 90th percentile, worst;
 // - touch-to-frame: the same on a phone (390x844, touch), from a finger
 //   lifted off a cell (the pointerup's time stamp) to the canvas update
-//   that shows the tap, over taps on two cells in turn.
+//   that shows the tap, over taps on two cells in turn; and the browser's
+//   share of it, until the page's pointerup handler runs.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -81,7 +82,10 @@ async function taps(browser) {
   await page.navigate(url);
   await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000);
   await sleep(500);
-  await page.evaluate("window.ninegrid.stats.latencies = []");
+  // The browser's share: from the event's time stamp to the page's handler.
+  await page.evaluate(`window.ninegrid.stats.latencies = []; window.dispatchLags = [];
+    document.addEventListener("pointerup",
+      (e) => window.dispatchLags.push(performance.now() - e.timeStamp), true)`);
   for (let i = 0; i < CLICKS; i++) {
     // The middle cells of the grid's second and eighth columns: a digit
     // goes in, or on a given the game's pointer moves; either is drawn.
@@ -91,8 +95,9 @@ async function taps(browser) {
     await sleep(60 + Math.random() * 90);
   }
   const latencies = await page.evaluate("window.ninegrid.stats.latencies");
+  const lags = await page.evaluate("window.dispatchLags");
   await page.send("Page.close");
-  return latencies;
+  return { latencies, lags };
 }
 
 const report = (what, plural, latencies) => {
@@ -118,7 +123,12 @@ const report = (what, plural, latencies) => {
 
     report("click", "clicks", await clicks(page));
     await page.send("Page.close");
-    report("touch", "taps", await taps(browser));
+    const { latencies, lags } = await taps(browser);
+    report("touch", "taps", latencies);
+    const shares = latencies.map((l, i) => l - lags[i]);
+    console.log(`  of which the browser's dispatch (time stamp to the page's handler): median ` +
+      `${median(lags).toFixed(1)} ms, worst ${Math.max(...lags).toFixed(1)} ms; the page's ` +
+      `(handler to frame): median ${median(shares).toFixed(1)} ms`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
