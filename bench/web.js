@@ -2,12 +2,16 @@
 //   node bench/web.js URL
 // - navigation to first frame: from the start of navigation (the page's
 //   time origin) to the first canvas update, over fresh loads without the
-//   browser cache; median, minimum and maximum;
+//   browser cache and the offline worker; median, minimum and maximum;
 // - idle main-thread busy: the page's task time (DevTools' TaskDuration)
 //   over 10 s of the game waiting for input, in percent of the wall time;
 // - click-to-frame: from a mouse button's release (the event's time stamp)
 //   to the canvas update that shows the click, over clicks on two digit
-//   buttons in turn at irregular moments; median, 90th percentile, worst.
+//   buttons in turn at irregular moments; median, 90th percentile, worst;
+// - touch-to-frame: the same on a phone (390x844, touch), from a finger
+//   lifted off a cell (the pointerup's time stamp) to the canvas update
+//   that shows the tap, over taps on two cells in turn; and the browser's
+//   share of it, until the page's pointerup handler runs.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -35,6 +39,7 @@ async function firstFrames(browser) {
     const page = await browser.newPage(1000, 800);
     await page.send("Network.enable");
     await page.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await page.send("Network.setBypassServiceWorker", { bypass: true }); // a first visit
     await page.navigate(url);
     times.push(await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000));
     await page.send("Page.close");
@@ -59,13 +64,9 @@ async function idleBusy(page) {
 }
 
 async function clicks(page) {
-  const rect = JSON.parse(await page.evaluate(
-    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
-  const at = (x, y) => [Math.round(rect.left + (x + 0.5) * rect.width / 320),
-    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
   await page.evaluate("window.ninegrid.stats.latencies = []");
   for (let i = 0; i < CLICKS; i++) {
-    const [x, y] = at(44, i % 2 ? 59 : 139); // the buttons of digits 3 and 7
+    const [x, y] = await page.screenPoint(44, i % 2 ? 59 : 139); // the buttons of digits 3 and 7
     await page.mouse("mouseMoved", x, y);
     await sleep(30);
     await page.evaluate("window.ninegrid.stats.inputAt = null");
@@ -75,6 +76,36 @@ async function clicks(page) {
   }
   return page.evaluate("window.ninegrid.stats.latencies");
 }
+
+async function taps(browser) {
+  const page = await browser.newPage(390, 844, { mobile: true });
+  await page.navigate(url);
+  await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000);
+  await sleep(500);
+  // The browser's share: from the event's time stamp to the page's handler.
+  await page.evaluate(`window.ninegrid.stats.latencies = []; window.dispatchLags = [];
+    document.addEventListener("pointerup",
+      (e) => window.dispatchLags.push(performance.now() - e.timeStamp), true)`);
+  for (let i = 0; i < CLICKS; i++) {
+    // The middle cells of the grid's second and eighth columns: a digit
+    // goes in, or on a given the game's pointer moves; either is drawn.
+    const [x, y] = await page.screenPoint(i % 2 ? 122 : 250, 100);
+    await page.evaluate("window.ninegrid.stats.inputAt = null");
+    await page.tap(x, y);
+    await sleep(60 + Math.random() * 90);
+  }
+  const latencies = await page.evaluate("window.ninegrid.stats.latencies");
+  const lags = await page.evaluate("window.dispatchLags");
+  await page.send("Page.close");
+  return { latencies, lags };
+}
+
+const report = (what, plural, latencies) => {
+  if (latencies.length < CLICKS * 0.9) throw new Error(`only ${latencies.length} ${plural} showed`);
+  console.log(`${what} to frame: median ${median(latencies).toFixed(1)} ms, 90th percentile ` +
+    `${percentile(latencies, 90).toFixed(1)} ms, worst ${Math.max(...latencies).toFixed(1)} ms ` +
+    `(${latencies.length} ${plural}; goal <= 16 ms median)`);
+};
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ninegrid-bench-"));
@@ -90,11 +121,14 @@ async function clicks(page) {
     const busy = await idleBusy(page);
     console.log(`idle main thread busy: ${busy.toFixed(2)} % over ${IDLE_SECONDS} s (goal <= 0.5 %)`);
 
-    const latencies = await clicks(page);
-    if (latencies.length < CLICKS * 0.9) throw new Error(`only ${latencies.length} clicks showed`);
-    console.log(`click to frame: median ${median(latencies).toFixed(1)} ms, 90th percentile ` +
-      `${percentile(latencies, 90).toFixed(1)} ms, worst ${Math.max(...latencies).toFixed(1)} ms ` +
-      `(${latencies.length} clicks; goal <= 16 ms)`);
+    report("click", "clicks", await clicks(page));
+    await page.send("Page.close");
+    const { latencies, lags } = await taps(browser);
+    report("touch", "taps", latencies);
+    const shares = latencies.map((l, i) => l - lags[i]);
+    console.log(`  of which the browser's dispatch (time stamp to the page's handler): median ` +
+      `${median(lags).toFixed(1)} ms, worst ${Math.max(...lags).toFixed(1)} ms; the page's ` +
+      `(handler to frame): median ${median(shares).toFixed(1)} ms`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

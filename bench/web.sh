@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Measures the web page (a measurement, not a test): the sizes of what it
 # loads, raw and gzip-compressed; then, served on 127.0.0.1 and loaded in
-# headless Chromium, the time to the first frame, the idle main thread and
-# the click-to-frame latency (bench/web.js).
+# headless Chromium, the time to the first frame, the idle main thread, the
+# click-to-frame latency and, on a phone, the touch-to-frame latency
+# (bench/web.js).
 # Usage: bench/web.sh [PAGE-DIR]   (default: build-web, from scripts/build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 page=${1:-build-web}
 [[ -f $page/index.html ]] || { echo "no $page/index.html: build it first (scripts/build-web)" >&2; exit 1; }
 
-echo "What the page loads (the default library; ?lev=NAME loads NAME.lev instead):"
+# The offline worker fetches every file of the page on the first visit, so
+# what a visit loads is all of them.
+echo "What the page loads (its offline worker keeps every file, the other libraries too):"
 total=0
-for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat ninegrid.lev ninegrid.png; do
-    raw=$(stat -c %s "$page/$f")
-    gz=$(gzip -9 -c "$page/$f" | wc -c)
+for path in "$page"/*; do
+    [[ -f $path ]] || continue
+    raw=$(stat -c %s "$path")
+    gz=$(gzip -9 -c "$path" | wc -c)
     total=$((total + gz))
-    printf "  %-14s %7d bytes raw %7d gzip\n" "$f" "$raw" "$gz"
+    printf "  %-20s %7d bytes raw %7d gzip\n" "$(basename "$path")" "$raw" "$gz"
 done
-printf "  %-14s %7s           %7d gzip (goal <= 256000)\n" "total" "" "$total"
-for f in easy.lev medium.lev hard.lev expert.lev; do
-    [[ -f $page/$f ]] && printf "  %-14s %7d bytes raw %7d gzip\n" "$f" \
-        "$(stat -c %s "$page/$f")" "$(gzip -9 -c "$page/$f" | wc -c)"
-done
+printf "  %-20s %7s           %7d gzip (goal <= 256000)\n" "total" "" "$total"
+[[ -f $page/sw.js && -f $page/manifest.webmanifest ]] ||
+    echo "  (no sw.js or manifest.webmanifest: build with scripts/build-web)"
 
 # shellcheck source=../tests/web/http_server.sh
 source tests/web/http_server.sh

@@ -19,6 +19,19 @@ set(NINEGRID_APP_ID org.example.ninegrid)
 set(NINEGRID_SCREENSHOT_URL https://ninegrid.example.org/screenshots)
 set(NINEGRID_FULL_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${NINEGRID_DATA_DIR})
 
+# The desktop entry's actions, one a library of NINEGRID_LEVELS, each
+# starting the game with the installed library's full path.
+set(NINEGRID_DESKTOP_ACTION_IDS)
+set(NINEGRID_DESKTOP_ACTIONS)
+foreach(level ${NINEGRID_LEVELS})
+  string(SUBSTRING ${level} 0 1 initial)
+  string(SUBSTRING ${level} 1 -1 rest)
+  string(TOUPPER ${initial} initial)
+  string(APPEND NINEGRID_DESKTOP_ACTION_IDS "${level};")
+  string(APPEND NINEGRID_DESKTOP_ACTIONS "\n[Desktop Action ${level}]\nName=${initial}${rest}\n"
+    "Exec=ninegrid \"${NINEGRID_FULL_DATA_DIR}/${level}.lev\"\n")
+endforeach()
+
 set(generated ${CMAKE_BINARY_DIR}/generated/install)
 configure_file(${PROJECT_SOURCE_DIR}/data/linux/ninegrid.desktop.in
   ${generated}/ninegrid.desktop @ONLY)

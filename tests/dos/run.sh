@@ -16,6 +16,8 @@
 #    runner's byte for byte. Standard output goes to a file, so the saved-game
 #    boxes of both F5s land there ("GAME SAVED" twice: DOS rename does not
 #    replace, so the second save is the harder one) before the exit banner.
+# 3. Under Xvfb, started in its folder as NINEGRID EXPERT.LEV: the screen is
+#    the runner's with the same library, before and after a move.
 # The game seeds its random numbers with the time of day, and the library
 # holds one puzzle that reads differently turned: the runner plays at the
 # times that give each orientation and the DOS capture picks one.
@@ -259,6 +261,18 @@ mouse_to() {
     xdotool mousemove --window "$wid" "$1" "$2"
 }
 
+# escape_dosbox RUN: ESC to the game, then waits for DOSBox to end.
+escape_dosbox() {
+    local end=$((SECONDS + 20))
+    xdotool key Escape
+    while kill -0 "$game_pid" 2>/dev/null; do
+        (( SECONDS < end )) || fail "$1: DOSBox did not end after ESC"
+        sleep 0.2
+    done
+    wait "$game_pid" || true
+    game_pid=""
+}
+
 play() {
     local mode=$1 run_args=""
     [[ $mode == cga ]] && run_args=" /cga"
@@ -339,14 +353,7 @@ play() {
         [[ $name == saved* ]] && sleep 1.5
         expect "$dir/$name.png"
     done
-    xdotool key Escape
-    local end=$((SECONDS + 20))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < end )) || fail "$mode: DOSBox did not end after ESC"
-        sleep 0.2
-    done
-    wait "$game_pid" || true
-    game_pid=""
+    escape_dosbox "$mode"
     local blank="              " saved="  GAME SAVED  "
     { printf '%s' "$blank$saved$blank$blank$saved$blank"; cat "$dir/stdout.txt"; } >"$work/$mode.expected"
     sed -e 's/\r$//' "$drive/GAME.OUT" | cmp -s - "$work/$mode.expected" ||
@@ -356,7 +363,104 @@ play() {
     echo "ok: $mode game, $((${#steps[@]})) screens, saved game and banner equal the runner's (time $chosen)"
 }
 
+# --- 3. A move in a puzzle of EXPERT.LEV, named on the command line -------
+# Started from the game's folder as README.TXT tells a player. DOSBox takes
+# its clock from the host when it starts, and the game seeds with the
+# second of the day: the runner, given the same library at each second
+# around the start, shows which puzzle DOSBox drew. C:\GAME's NINEGRID.LEV
+# stays the one-puzzle library, so that a screen of it proves the argument
+# was ignored. The move: digit 5, then the first empty cell, column by column.
+# expert_shots TIME: the runner with EXPERT.LEV at TIME into
+# sim_expert_TIME/: the start, digit 5, then a click on every cell, column
+# by column, with a shot after each.
+expert_shots() {
+    local dir=$work/sim_expert_$1 script column row
+    mkdir -p "$dir"
+    script="$park"$'\n'"shot $dir/start.png"$'\n'"click 44 99"$'\n'"$park"$'\n'"shot $dir/digit.png"$'\n'
+    for ((column = 0; column < 9; column++)); do
+        for ((row = 0; row < 9; row++)); do
+            script+="click $((90 + 21 * column + column / 3 + 11)) $((17 + 18 * row + row / 3 + 9))"$'\n'
+            script+="$park"$'\n'"shot $dir/cell_${column}_$row.png"$'\n'
+        done
+    done
+    script+="key ESC"$'\n'
+    printf '%s' "$script" >"$dir/script.txt"
+    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$1" -- \
+        EXPERT.LEV >"$dir/stdout.txt") || fail "the runner ended the expert script with an error"
+}
+
+expert() {
+    cp "$dos_folder/EXPERT.LEV" "$drive/GAME/"
+    cp "$dos_folder/EXPERT.LEV" "$simdir/"
+    rm -f "$drive/GAME/NINEGRID.SAV" "$drive/GAME/EXPERT.OUT"
+    dosbox_conf "$work/expert.conf" "cd GAME" "NINEGRID EXPERT.LEV >EXPERT.OUT"
+    local first last
+    first=$(date +%s)
+    dosbox -conf "$work/expert.conf" >"$work/dosbox_expert.log" 2>&1 &
+    game_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name DOSBox | head -1) || fail "expert: no DOSBox window"
+    [[ -n $wid ]] || fail "expert: no DOSBox window"
+    sleep 1
+    mouse_to 319 199
+
+    # Captures until the screen is the runner's at one of the seconds from
+    # before DOSBox started to the capture.
+    local file second t dir chosen="" column row deadline=$((SECONDS + 20))
+    while true; do
+        file=$(capture)
+        last=$(date +%s)
+        for ((second = first - 2; second <= last + 1; second++)); do
+            t=$(date -d "@$second" +%H:%M:%S)
+            [[ -f $work/sim_expert_$t/start.png ]] || expert_shots "$t"
+            if "$compare" "$file" "$work/sim_expert_$t/start.png" "${mask[@]}" >/dev/null; then
+                chosen=$t
+                break 2
+            fi
+        done
+        (( SECONDS < deadline )) || fail "expert: the screen ($file) is no runner screen of" \
+            "EXPERT.LEV at $(date -d "@$first" +%T) to $(date -d "@$last" +%T)"
+        # A move made before the game set up its mouse driver may be lost:
+        # move again, by way of a neighbour pixel.
+        mouse_to 318 198
+        mouse_to 319 199
+        sleep 0.5
+    done
+    dir=$work/sim_expert_$chosen
+    "$compare" "$dir/start.png" "$work/sim_vga_00:00:00/start.png" "${mask[@]}" >/dev/null &&
+        fail "expert: the runner's EXPERT.LEV screen is the one-puzzle library's"
+
+    # The first cell whose click changed the runner's screen is empty.
+    local previous=$dir/digit.png target=""
+    for ((column = 0; column < 9; column++)); do
+        for ((row = 0; row < 9; row++)); do
+            if ! "$compare" "$previous" "$dir/cell_${column}_$row.png" >/dev/null; then
+                target="$column $row"
+                break 2
+            fi
+            previous=$dir/cell_${column}_$row.png
+        done
+    done
+    [[ -n $target ]] || fail "expert: no click of the runner put a digit in"
+    read -r column row <<<"$target"
+    mouse_to 44 99
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+    mouse_to $((90 + 21 * column + column / 3 + 11)) $((17 + 18 * row + row / 3 + 9))
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+    mouse_to 319 199
+    expect "$dir/cell_${column}_$row.png"
+    escape_dosbox expert
+    sed -e 's/\r$//' "$drive/GAME/EXPERT.OUT" | cmp -s - "$dir/stdout.txt" ||
+        fail "expert: the output is not the runner's banner: $(cat "$drive/GAME/EXPERT.OUT")"
+    echo "ok: EXPERT.LEV from the command line: the runner's puzzle (time $chosen), digit 5 in" \
+        "column $column, row $row"
+}
+
 mkdir -p "$work/captures"
 play vga
 play cga
+expert
 echo "PASS: NINEGRID.COM in DOSBox matched the runner"

@@ -47,7 +47,7 @@ expected=(
     "$share/man/man1/ninegrid-dat.1"
     "$share/doc/ninegrid/readme.txt" "$share/doc/ninegrid/LICENSE"
 )
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     expected+=("$share/icons/hicolor/${size}x${size}/apps/ninegrid.png")
 done
 for path in "${expected[@]}"; do
@@ -57,7 +57,7 @@ for program in "$game_bin/ninegrid" "$bin/ninegrid-lev" "$bin/ninegrid-dat"; do
     [ -x "$root$program" ] || fail "$program is not executable"
 done
 ! grep -q ninegrid-sim "$work/listed" || fail "ninegrid-sim is installed without NINEGRID_INSTALL_SIM"
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     file "$root$share/icons/hicolor/${size}x${size}/apps/ninegrid.png" |
         grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $size is wrong"
 done

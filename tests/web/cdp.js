@@ -78,15 +78,17 @@ class Browser {
     });
   }
 
-  // A new tab of the given viewport size; answers a Page to drive it.
-  async newPage(width, height) {
+  // A new tab of the given viewport size, a phone's with touch if mobile;
+  // answers a Page to drive it.
+  async newPage(width, height, { mobile = false, deviceScaleFactor = 1 } = {}) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send("Page.enable");
     await page.send("Runtime.enable");
     await page.send("Emulation.setDeviceMetricsOverride",
-      { width, height, deviceScaleFactor: 1, mobile: false });
+      { width, height, deviceScaleFactor, mobile });
+    if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     return page;
   }
 
@@ -161,6 +163,54 @@ class Page {
     await this.mouse("mouseMoved", x, y);
     await this.mouse("mousePressed", x, y, button, 1);
     await this.mouse("mouseReleased", x, y, button, 1);
+  }
+
+  // The point of the viewport on screen pixel (x, y): the canvas is scaled
+  // to its CSS box, and input lands on whole CSS pixels, which the page
+  // takes at their centres: the CSS pixel whose centre is nearest the
+  // screen pixel's.
+  async screenPoint(x, y) {
+    const rect = JSON.parse(await this.evaluate(
+      "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
+    return [Math.round(rect.left + (x + 0.5) * rect.width / 320 - 0.5),
+      Math.round(rect.top + (y + 0.5) * rect.height / 200 - 0.5)];
+  }
+
+  touch(type, touchPoints) {
+    return this.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+
+  // A finger put down at (x, y) and lifted after holdMs.
+  async tap(x, y, holdMs = 0) {
+    await this.touch("touchStart", [{ x, y }]);
+    if (holdMs > 0) await new Promise((r) => setTimeout(r, holdMs));
+    await this.touch("touchEnd", []);
+  }
+
+  // The box, in CSS pixels of the viewport, of the one element whose
+  // accessible name is `name` among the controls (buttons, toggle buttons,
+  // a menu's summary); fails unless there is exactly one.
+  async control(name) {
+    const { root } = await this.send("DOM.getDocument", { depth: 0 });
+    const { nodes } = await this.send("Accessibility.queryAXTree",
+      { nodeId: root.nodeId, accessibleName: name });
+    const roles = ["button", "toggleButton", "DisclosureTriangle"];
+    const found = nodes.filter((n) => !n.ignored && roles.includes(n.role?.value));
+    if (found.length !== 1) {
+      throw new Error(`${found.length} controls are named ${JSON.stringify(name)} ` +
+        `(${nodes.map((n) => n.role?.value).join(", ")})`);
+    }
+    const { model } = await this.send("DOM.getBoxModel", { backendNodeId: found[0].backendDOMNodeId });
+    const xs = model.border.filter((_, i) => i % 2 === 0);
+    const ys = model.border.filter((_, i) => i % 2 === 1);
+    const left = Math.min(...xs), top = Math.min(...ys);
+    return { left, top, width: Math.max(...xs) - left, height: Math.max(...ys) - top };
+  }
+
+  // A tap in the middle of the control named `name`.
+  async press(name) {
+    const box = await this.control(name);
+    await this.tap(Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2));
   }
 
   // A key press and release. The page drops key events without `code` and

@@ -24,12 +24,12 @@ function expected(folder, name) {
   return decodePng(fs.readFileSync(path.join(work, folder, name + ".png"))).rgb;
 }
 
-// The runner's distinct screens of one name in WORK/win (name-*.png), as
-// [folder, name] pairs for expectShot.
-function winShots(name) {
-  return fs.readdirSync(path.join(work, "win"))
+// The runner's distinct screens of one name in WORK/FOLDER (name-*.png),
+// as [folder, name] pairs for expectAny.
+function distinctShots(folder, name) {
+  return fs.readdirSync(path.join(work, folder))
     .filter((f) => f.startsWith(name + "-") && f.endsWith(".png"))
-    .map((f) => ["win", f.slice(0, -4)]);
+    .map((f) => [folder, f.slice(0, -4)]);
 }
 
 // The canvas's pixels as RGB, 320x200.
@@ -87,23 +87,13 @@ async function expectShot(page, name, folders) {
   return (await expectAny(page, folders.map((folder) => [folder, name])))[0];
 }
 
-// A point of the page on screen pixel (x, y): the canvas is scaled to its
-// CSS box, and the event lands on whole CSS pixels.
-async function at(page, x, y) {
-  const r = await page.evaluate(
-    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())");
-  const rect = JSON.parse(r);
-  return [Math.round(rect.left + (x + 0.5) * rect.width / 320),
-    Math.round(rect.top + (y + 0.5) * rect.height / 200)];
-}
-
 async function click(page, x, y, button = "left") {
-  const [px, py] = await at(page, x, y);
+  const [px, py] = await page.screenPoint(x, y);
   await page.click(px, py, button);
 }
 
 async function move(page, x, y) {
-  const [px, py] = await at(page, x, y);
+  const [px, py] = await page.screenPoint(x, y);
   await page.mouse("mouseMoved", px, py);
 }
 
@@ -114,6 +104,13 @@ async function started(page) {
 }
 
 const savedHex = (folder) => fs.readFileSync(path.join(work, folder, "ninegrid.sav")).toString("hex");
+
+// Waits until localStorage keeps the runner's saved game of the folder.
+async function expectSaved(page, folder) {
+  await page.until(`localStorage.getItem('ninegrid.sav') === '${savedHex(folder)}'`, 5000)
+    .catch(async () => fail("localStorage does not keep the runner's saved game: " +
+      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+}
 
 // What the page's screenshot shows where the canvas is: every screen pixel,
 // sampled at its centre on the 4:3 box, must have exactly the runner's colour.
@@ -197,9 +194,7 @@ async function play(browser) {
   await expectShot(page, "entry2", [o]);
   await page.key("F5");
   await expectShot(page, "saved", [o]);
-  await page.until(`localStorage.getItem('ninegrid.sav') === '${savedHex(o)}'`, 5000)
-    .catch(async () => fail("localStorage does not keep the runner's saved game: " +
-      await page.evaluate("localStorage.getItem('ninegrid.sav')")));
+  await expectSaved(page, o);
   if (savedHex(o).length !== 2 * 163) fail("the runner's saved game is not 163 bytes");
   // A key the game does not take stays the browser's, and changes nothing.
   await page.key("F3");
@@ -214,6 +209,9 @@ async function play(browser) {
   if (kept !== savedHex(o)) fail(`after the reload localStorage keeps ${kept}`);
   await move(page, 160, 100);
   await expectShot(page, "start", ORIENTATIONS);
+  // The game's command keys reach it wherever the focus is, here on one
+  // of the page's buttons.
+  await page.evaluate("document.querySelector('#commands button').focus()");
   await page.key("F7");
   await expectShot(page, "loaded", [o]);
 
@@ -236,9 +234,9 @@ async function win(browser) {
   await move(page, 160, 100);
   await click(page, 44, 179);
   await click(page, 186, 100);
-  await expectAny(page, winShots("win"));
+  await expectAny(page, distinctShots("win", "win"));
   await page.key("SPACE");
-  await expectAny(page, winShots("next"));
+  await expectAny(page, distinctShots("win", "next"));
   await page.send("Page.close");
 }
 
@@ -274,6 +272,138 @@ async function options(browser) {
   }
 }
 
+// The page on a phone (390x844, touch), played only by touch on the
+// screen and taps on the page's buttons found by their accessible names;
+// the runner played the same as clicks and keys (WORK/a/phone,
+// WORK/b/phone; WORK/phone/new-*.png the new puzzles in either way).
+const PHONE = { width: 390, height: 844 };
+const COMMANDS = ["Help", "Save", "Load", "Clear", "New", "Quit", "Note", "Menu"];
+
+// A touch on screen pixel (x, y), held for holdMs.
+async function tapAt(page, x, y, holdMs = 0) {
+  const [px, py] = await page.screenPoint(x, y);
+  await page.tap(px, py, holdMs);
+}
+
+async function phoneLayout(page) {
+  const rect = JSON.parse(await page.evaluate(
+    "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
+  if (rect.width < 0.95 * PHONE.width || rect.bottom > PHONE.height) {
+    fail(`the screen is ${rect.width} of ${PHONE.width} CSS pixels wide, its bottom at ${rect.bottom}`);
+  }
+  for (const name of COMMANDS) {
+    const b = await page.control(name);
+    if (b.height < 44 || b.width < 44 || b.left < 0 || b.top < 0 ||
+        b.left + b.width > PHONE.width || b.top + b.height > PHONE.height) {
+      fail(`the button ${name} is ${b.width}x${b.height} at (${b.left}, ${b.top})`);
+    }
+  }
+}
+
+async function noteMode(page, on) {
+  await page.press("Note");
+  const pressed = await page.evaluate("document.getElementById('note').getAttribute('aria-pressed')");
+  if (pressed !== String(on)) fail(`after a tap the Note button is aria-pressed=${pressed}`);
+}
+
+// The manifest as the browser reads it, and its icons at their sizes.
+async function manifest(page) {
+  const { errors, data } = await page.send("Page.getAppManifest");
+  if (errors.length > 0 || !data) fail(`the manifest does not parse: ${JSON.stringify(errors)}`);
+  const m = JSON.parse(data);
+  if (!m.name || !m.short_name || !["standalone", "fullscreen"].includes(m.display) ||
+      !m.theme_color || !m.background_color) {
+    fail(`the manifest lacks what an install needs: ${data}`);
+  }
+  for (const size of [192, 512]) {
+    const icon = m.icons.find((i) => i.sizes === `${size}x${size}`);
+    if (!icon) fail(`the manifest has no ${size} pixel icon`);
+    const loaded = await page.evaluate(`new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve(image.naturalWidth + "x" + image.naturalHeight);
+      image.onerror = () => resolve("not loaded");
+      image.src = ${JSON.stringify(icon.src)};
+    })`);
+    if (loaded !== `${size}x${size}`) fail(`the icon ${icon.src} is ${loaded}`);
+  }
+}
+
+async function phone(browser) {
+  const page = await browser.newPage(PHONE.width, PHONE.height, { mobile: true });
+  await page.send("DOM.enable");
+  await page.send("Accessibility.enable");
+  await page.navigate(url + "phone/");
+  await page.until("window.ninegrid && window.ninegrid.stats.frames > 0", 20000);
+  const folders = ORIENTATIONS.map((o) => `${o}/phone`);
+  const f = await expectShot(page, "start", folders);
+  await phoneLayout(page);
+  await manifest(page);
+
+  await tapAt(page, 44, 79);
+  await expectShot(page, "digit", [f]);
+  await tapAt(page, 101, 27);
+  await expectShot(page, "entry", [f]);
+  await tapAt(page, 122, 27, 800); // a long press
+  await expectShot(page, "note", [f]);
+  await noteMode(page, true);
+  await tapAt(page, 144, 27);
+  await expectShot(page, "note2", [f]);
+  await tapAt(page, 44, 99); // a digit is still a digit
+  await expectShot(page, "digit5", [f]);
+  await noteMode(page, false);
+  await page.press("Help");
+  await expectShot(page, "help", [f]);
+  await tapAt(page, 300, 190);
+  await expectShot(page, "closed", [f]);
+  await page.press("Save");
+  await expectShot(page, "saved", [f]);
+  await expectSaved(page, f);
+  await page.press("Clear");
+  await expectShot(page, "cleared", [f]);
+  await page.press("Load");
+  await expectShot(page, "loaded", [f]);
+  await page.press("New");
+  await expectAny(page, distinctShots("phone", "new"));
+  await page.press("Quit");
+  await page.until("window.ninegrid.stats.ended", 10000);
+  const shown = JSON.parse(await page.evaluate(`JSON.stringify({
+    screen: getComputedStyle(document.getElementById("screen")).display,
+    text: document.getElementById("output").textContent,
+    ended: document.getElementById("ended").getBoundingClientRect() })`));
+  if (shown.screen !== "none") fail(`after Quit the screen is still shown (display ${shown.screen})`);
+  const want = fs.readFileSync(path.join(work, f, "phone.out"), "latin1");
+  if (shown.text !== want) fail(`after Quit the page shows ${JSON.stringify(shown.text)}, the runner printed ${JSON.stringify(want)}`);
+  if (shown.ended.height === 0 || shown.ended.right > PHONE.width) {
+    fail(`the exit text is not in view: ${JSON.stringify(shown.ended)}`);
+  }
+
+  // Offline after this one visit: the worker has kept every file, and
+  // Play again starts the game with no network.
+  await page.until(`Promise.race([new Promise((r) => setTimeout(r, 500, false)),
+    navigator.serviceWorker.ready.then((r) => r.active !== null)])`, 10000)
+    .catch(() => fail("the offline worker did not take over (its install failed?)"));
+  // The worker fetches for the page on its own connection: both go offline.
+  const { targetInfos } = await browser.send("Target.getTargets");
+  const worker = targetInfos.find((t) => t.type === "service_worker" && t.url.startsWith(url));
+  if (!worker) fail("no offline worker runs for the page");
+  const { sessionId } = await browser.send("Target.attachToTarget",
+    { targetId: worker.targetId, flatten: true });
+  for (const session of [page.sessionId, sessionId]) {
+    await browser.send("Network.enable", {}, session);
+    await browser.send("Network.emulateNetworkConditions",
+      { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 }, session);
+  }
+  const probe = await page.evaluate(
+    "fetch('not-kept.txt').then((r) => 'answered ' + r.status, () => 'failed')");
+  if (probe !== "failed") fail(`the network is still there while offline: not-kept.txt ${probe}`);
+  const loaded = page.waitFor("Page.loadEventFired", 20000);
+  await page.press("Play again");
+  await loaded;
+  await page.until("window.ninegrid && window.ninegrid.stats.frames > 0", 20000);
+  await expectShot(page, "start", folders);
+  await page.send("Page.close");
+}
+
 (async () => {
   const profile = fs.mkdtempSync(path.join(work, "profile-"));
   const browser = launch(profile);
@@ -284,6 +414,15 @@ async function options(browser) {
     await options(browser);
     console.log("PASS: the page matched the runner's screens (a win too), kept the save and " +
       "showed the banner");
+    // A fresh profile: the phone's offline worker and saved game are its own.
+    const phoneBrowser = launch(fs.mkdtempSync(path.join(work, "profile-")));
+    try {
+      await phone(phoneBrowser);
+    } finally {
+      await phoneBrowser.close();
+    }
+    console.log("PASS: on a phone, touch and the buttons matched the runner's clicks and keys, " +
+      "and the page started offline");
   } catch (e) {
     console.error("FAIL: " + e.message);
     console.error("The end of Chromium's output:\n" + browser.stderrTail());

@@ -8,7 +8,8 @@
 # DevTools protocol (play.js) and checks every screen against what the
 # headless runner shows for the same input, the saved game against the
 # runner's, and the exit banner against the runner's output; then a win on
-# a library whose puzzle lacks one digit, and the page's options. The puzzle is
+# a library whose puzzle lacks one digit, and the page's options; then the
+# page on a phone, played by touch and its buttons, and offline. The puzzle is
 # laid in as stored or turned at random, so the runner plays the script in
 # both orientations and the page may match either.
 set -euo pipefail
@@ -195,6 +196,68 @@ for shot in start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 
     previous=$shot
 done
 cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
+
+# --- The phone: the page in a folder of its own whose default library is the
+# one record, so its offline worker keeps that too. Taps are clicks, a long
+# press or a tap in note mode a right click, the buttons are keys. ---------
+mkdir "$work/site/phone"
+cp "$page"/* "$work/site/phone/"
+cp "$work/site/one.lev" "$work/site/phone/ninegrid.lev"
+cat >"$work/phone.txt" <<'SCRIPT'
+shot start.png
+click 44 79
+shot digit.png
+click 101 27
+shot entry.png
+click 122 27 right
+shot note.png
+click 144 27 right
+shot note2.png
+click 44 99
+shot digit5.png
+key F1
+shot help.png
+click 300 190
+shot closed.png
+key F5
+shot saved.png
+key c
+shot cleared.png
+key F7
+shot loaded.png
+key n
+shot new.png
+key ESC
+SCRIPT
+# New lays the puzzle in at random again: its screens in either
+# orientation are the distinct ones of runs at several start times.
+mkdir -p "$work/phone"
+for second in 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15; do
+    dir=$work/phone/run$second
+    mkdir -p "$dir"
+    cp "$work/site/one.lev" "$dir/ninegrid.lev"
+    runner "$dir" "10:00:$second" phone.txt phone.out
+    known=no
+    for f in "$work/phone"/new-*.png; do
+        [[ -e $f ]] && cmp -s "$f" "$dir/new.png" && known=yes
+    done
+    [[ $known == yes ]] || cp "$dir/new.png" "$work/phone/new-$second.png"
+done
+for folder in a b; do
+    mv "$work/phone/run${start_time[$folder]##*:}" "$work/$folder/phone"
+done
+rm -rf "$work/phone"/run*
+[[ $(ls "$work/phone"/new-*.png | wc -l) == 2 ]] ||
+    fail "the runner's new puzzles on the phone are not the two orientations"
+[[ $(stat -c %s "$work/a/phone/ninegrid.sav") == 163 ]] ||
+    fail "the runner's saved game on the phone is not 163 bytes"
+previous=""
+for shot in start digit entry note note2 digit5 help closed saved cleared loaded; do
+    if [[ -n $previous && $previous != closed ]] && cmp -s "$work/a/phone/$previous.png" "$work/a/phone/$shot.png"; then
+        fail "the runner shows the same phone screen for $previous and $shot"
+    fi
+    previous=$shot
+done
 
 # --- The page ----------------------------------------------------------------
 http_serve "$work" "$work/site" || fail "the HTTP server did not start: $(cat "$work/http.log")"

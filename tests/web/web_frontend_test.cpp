@@ -89,6 +89,35 @@ TEST(WebView, PointerLandsOnThePixelUnderIt) {
     }
 }
 
+TEST(WebView, TouchIsARightClickWhenLongOrOnTheGridInNoteMode) {
+    struct touch_case {
+        const char* what;
+        int x, y; // screen pixels
+        bool long_press, note_mode;
+        int button;
+    };
+    const touch_case cases[] = {
+        {"tap on a cell", 101, 27, false, false, 0},
+        {"tap on a cell, note mode", 101, 27, false, true, 1},
+        {"long press on a cell", 101, 27, true, false, 1},
+        {"tap on a digit button, note mode", 44, 79, false, true, 0},
+        {"long press on a digit button", 44, 79, true, false, 1},
+        {"the grid's left frame line, note mode", 90, 100, false, true, 0},
+        {"the grid's first column inside the frame", 91, 100, false, true, 1},
+        {"the grid's last column", 281, 100, false, true, 1},
+        {"right of the grid", 282, 100, false, true, 0},
+        {"the grid's top frame line", 150, 17, false, true, 0},
+        {"the grid's first row inside the frame", 150, 18, false, true, 1},
+        {"the grid's last row", 150, 181, false, true, 1},
+        {"below the grid", 150, 182, false, true, 0},
+    };
+    for (const touch_case& c : cases) {
+        EXPECT_EQ(web_touch_button(2 * c.x, c.y, c.long_press, c.note_mode), c.button) << c.what;
+        EXPECT_EQ(web_touch_button(2 * c.x + 1, c.y, c.long_press, c.note_mode), c.button)
+            << c.what << " (odd driver x)";
+    }
+}
+
 TEST(WebView, NewPictureOnlyWhenTheDisplayChanged) {
     machine_config config = machine_default_config();
     machine_host host{};

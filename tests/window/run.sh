@@ -9,7 +9,8 @@
 # clock, so both play a library of one puzzle that reads the same turned by
 # 180 degrees: whatever the random numbers, the board is the same. Three
 # runs end the game three ways (ESC, the window's close button, SIGTERM
-# with the help box open); each must print the exit banner and exit 0.
+# with the help box open), and a fourth destroys the window from another
+# client; each must print the exit banner and exit 0.
 # Skipped (tests/support/skip.sh) only when no Xvfb server can be started.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -126,72 +127,8 @@ done
 grep -q "^Ninegrid v$NINEGRID_VERSION$" "$work/sim_play.out" || fail "the runner printed no banner"
 
 # --- Driving the window ----------------------------------------------------
-start_game() {
-    xvfb_pointer_home
-    ASAN_OPTIONS="$game_asan" "$game" "$lib" >"$work/$1.out" 2>"$work/$1.err" &
-    game_pid=$!
-    game_logs=("$work/$1.out" "$work/$1.err")
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ninegrid$' | head -1) || wid=""
-    [[ -n $wid ]] || fail "$1: no window named Ninegrid appeared"
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    (( WIDTH * 3 == HEIGHT * 4 )) || fail "$1: the window is ${WIDTH}x$HEIGHT, not 4:3"
-}
-
-# Window coordinates of the centre of screen pixel (X, Y) on the 4:3 area.
-at() {
-    local aw=$WIDTH ah=$HEIGHT
-    if (( WIDTH * 3 >= HEIGHT * 4 )); then aw=$(( HEIGHT * 4 / 3 )); else ah=$(( WIDTH * 3 / 4 )); fi
-    echo $(( (WIDTH - aw) / 2 + (2 * $1 + 1) * aw / 640 )) $(( (HEIGHT - ah) / 2 + (2 * $2 + 1) * ah / 400 ))
-}
-
-# Waits until the window shows the runner's screen NAME. The capture is the
-# screen where the window is: SDL gives the window a DirectColor
-# visual, whose colormap xwdtopnm misreads for `xwd -id`, while the root
-# window's TrueColor pixels are exactly what the window put there.
-expect() {
-    local name=$1 deadline=$((SECONDS + 20))
-    while true; do
-        if xwd -silent -root >"$work/capture.xwd" 2>/dev/null &&
-            xwdtopnm "$work/capture.xwd" 2>/dev/null |
-            pnmcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$work/capture.ppm" &&
-            "$compare" "$work/capture.ppm" "$work/$name.ppm" "$work/diff_$name.ppm" \
-                >"$work/compare.txt"; then
-            return 0
-        fi
-        if (( SECONDS >= deadline )); then
-            cp "$work/capture.ppm" "$work/window_$name.ppm" 2>/dev/null || true
-            fail "the window never showed the screen '$name': $(cat "$work/compare.txt" 2>/dev/null)"
-        fi
-        sleep 0.1
-    done
-}
-
-# Waits for the game to end; checks status 0 and the same banner as the runner.
-expect_orderly_end() {
-    local run=$1 deadline=$((SECONDS + 20)) status=0
-    while kill -0 "$game_pid" 2>/dev/null; do
-        (( SECONDS < deadline )) || fail "$run: the game did not end"
-        sleep 0.1
-    done
-    wait "$game_pid" || status=$?
-    game_pid=""
-    [[ $status == 0 ]] || fail "$run: exit status $status ($(cat "$work/$run.err"))"
-    cmp -s "$work/$run.out" "$work/sim_play.out" ||
-        fail "$run: the output differs from the runner's: $(cat "$work/$run.out")"
-}
-
-# Resizes the window (no window manager: the X server just does it) and
-# waits until the new size is in effect.
-resize() {
-    local deadline=$((SECONDS + 10))
-    xdotool windowsize "$wid" "$1" "$2"
-    while true; do
-        eval "$(xdotool getwindowgeometry --shell "$wid")"
-        [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] && return 0
-        (( SECONDS < deadline )) || fail "the window did not take the size $1x$2"
-        sleep 0.1
-    done
-}
+# shellcheck source-path=SCRIPTDIR source=window_driver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_driver.sh"
 
 # Run 1: a digit button, a cell, the help box, clear, ESC; from the second
 # step on in a window of another shape, with bars left and right.
@@ -230,4 +167,23 @@ expect help_open
 kill -TERM "$game_pid"
 expect_orderly_end signal
 
-echo "PASS: the window matched the runner's screens and ended in order three ways"
+# Run 4: the window destroyed by another client (xdotool windowclose), in
+# a copy of the game in a directory of its own with a saved game, which must
+# stay as it was.
+copy=$work/copy
+mkdir -p "$copy"
+cp "$game" "$copy/ninegrid"
+cp "$(dirname "$game")/ninegrid.dat" "$copy/"
+cp "$lib" "$copy/ninegrid.lev"
+printf 'not touched' >"$copy/ninegrid.sav"
+touch -d '2020-01-01 00:00' "$copy/ninegrid.sav"
+saved_before=$(stat -c '%s %Y' "$copy/ninegrid.sav")
+game=$copy/ninegrid start_game destroyed
+xdotool mousemove --window "$wid" $(at 160 100)
+expect start
+xdotool windowclose "$wid" || fail "destroyed: xdotool cannot destroy the window"
+expect_orderly_end destroyed
+[[ $(stat -c '%s %Y' "$copy/ninegrid.sav") == "$saved_before" && $(cat "$copy/ninegrid.sav") == "not touched" ]] ||
+    fail "destroyed: the saved game changed"
+
+echo "PASS: the window matched the runner's screens and ended in order four ways"

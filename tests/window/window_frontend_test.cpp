@@ -80,6 +80,27 @@ TEST(WindowKeys, PressesBecomeBiosKeys) {
     }
 }
 
+TEST(WindowKeys, FullscreenTogglesAreTheWindows) {
+    struct {
+        const char* name;
+        SDL_Scancode scancode;
+        uint16_t modifiers;
+        bool toggles;
+    } cases[] = {
+        {"F11", SDL_SCANCODE_F11, 0, true},
+        {"Shift+F11", SDL_SCANCODE_F11, KMOD_LSHIFT, true},
+        {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, true},
+        {"AltGr+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, true},
+        {"Enter", SDL_SCANCODE_RETURN, 0, false},
+        {"Ctrl+Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, false},
+        {"Alt+X", SDL_SCANCODE_X, KMOD_LALT, false},
+        {"F12", SDL_SCANCODE_F12, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(window_key_toggles_fullscreen(c.scancode, c.modifiers), c.toggles) << c.name;
+    }
+}
+
 TEST(WindowLetterbox, KeepsFourToThreeCentred) {
     struct {
         int w, h;

@@ -2,6 +2,8 @@
 #include "artwork.h"
 #include "dat_file.h"
 
+#include "app/version.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@ const char USAGE[] =
     "usage: ninegrid-dat build OUT.dat\n"
     "       ninegrid-dat unpack IN.dat DIR\n"
     "       ninegrid-dat pack --background BG.png --congrats CG.png OUT.dat\n"
+    "       ninegrid-dat --help | --version\n"
     "\n"
     "build   writes the default artwork: background, palette and congratulation\n"
     "unpack  writes DIR/background.png (320x200) and DIR/congrats.png (142x62),\n"
@@ -93,6 +96,14 @@ int pack(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("ninegrid-dat " NINEGRID_VERSION "\n", stdout);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "build") == 0) {
         return build(argv[2]);
     }

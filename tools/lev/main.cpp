@@ -6,6 +6,8 @@
 #include "rater.h"
 #include "solver.h"
 
+#include "app/version.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@ using namespace lev;
 
 const char USAGE[] =
     "usage: ninegrid-lev pack IN.txt OUT.lev\n"
+    "       ninegrid-lev --help | --version\n"
     "       ninegrid-lev unpack IN.lev\n"
     "       ninegrid-lev check FILE [--rate]\n"
     "       ninegrid-lev solve FILE\n"
@@ -345,6 +348,10 @@ int main(int argc, char** argv) {
     const std::string cmd = argv[1];
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::fputs("ninegrid-lev " NINEGRID_VERSION "\n", stdout);
         return 0;
     }
     argc -= 2;

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "app/main.h"
+#include "app/version.h"
+#include "frontends/host/host_args.h"
 #include "frontends/host/host_dir.h"
 #include "platform/machine/machine.h"
 #include "png/indexed_png.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: ninegrid-sim [options] [-- game arguments]\n"
+    "       ninegrid-sim --help | --version\n"
     "  --script FILE       input script (none: no input at all)\n"
     "  --exe-dir DIR       the directory the program runs from (its path is\n"
     "                      DIR/ninegrid); default: as the game chooses it\n"
@@ -237,9 +240,32 @@ bool read_file(const std::string& path, std::string* text) {
     return !file.bad();
 }
 
+// --help and --version among the runner's own options (before "--"):
+// answered at once. Answers whether one was.
+bool answered_question(int argc, char** argv) {
+    int own = 1;
+    while (own < argc && std::strcmp(argv[own], "--") != 0) {
+        ++own;
+    }
+    switch (host_args_asked(own, argv)) {
+    case host_args_question::help:
+        std::printf("%s\nThe game arguments are the game's own:\n%s", USAGE, HOST_ARGS_GAME_HELP);
+        return true;
+    case host_args_question::version:
+        std::fputs("ninegrid-sim " NINEGRID_VERSION "\n", stdout);
+        return true;
+    case host_args_question::none:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (answered_question(argc, argv)) {
+        return 0;
+    }
     sim_options options;
     std::string error;
     if (!parse_arguments(argc, argv, &options, &error)) {
@@ -283,7 +309,9 @@ int main(int argc, char** argv) {
     // The game sees its own path as argv[0], then the arguments after "--".
     std::vector<char*> game_argv;
     game_argv.push_back(program_path.data());
+    // A library named without a directory may lie in the program directory.
     for (std::string& argument : options.game_arguments) {
+        argument = host_args_library(argument, directory);
         game_argv.push_back(argument.data());
     }
     game_argv.push_back(nullptr);

@@ -29,6 +29,10 @@ EM_JS(void, web_put_frame, (const uint32_t* rgba, int bytes),
 EM_JS(void, web_write_text, (const char* text, int length),
       { Module.ninegridPage.write(HEAPU8.subarray(text, text + length)); });
 
+// The canvas takes the screen's size from here, the one place it is written.
+EM_JS(void, web_set_screen, (int width, int height),
+      { Module.ninegridPage.setScreen(width, height); });
+
 EM_JS(void, web_ended, (int status), { Module.ninegridPage.ended(status); });
 
 namespace {
@@ -42,7 +46,6 @@ constexpr double IDLE_WAIT_MS = 500.0;
 constexpr double PAUSE_WAIT_MS = 10.0;
 
 constexpr size_t QUEUE_SIZE = 256;
-constexpr const char* CANVAS = "#screen";
 
 enum class input_kind : uint8_t { key, move, button };
 
@@ -122,50 +125,22 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* event, void* context) {
     return EM_TRUE; // F1, F5, F7, ESC and the rest are the game's here
 }
 
-input_event mouse_input(const EmscriptenMouseEvent* event, input_kind kind) {
+input_event pointer_input(double client_x, double client_y, input_kind kind) {
     double rect[4];
     web_canvas_rect(rect);
     input_event input{};
     input.kind = kind;
-    web_point_to_driver(static_cast<double>(event->clientX) - rect[0],
-                        static_cast<double>(event->clientY) - rect[1], rect[2], rect[3], &input.x,
+    web_point_to_driver(client_x - rect[0], client_y - rect[1], rect[2], rect[3], &input.x,
                         &input.y);
     return input;
 }
 
-// The browser numbers the buttons left 0, middle 1, right 2.
-int driver_button(unsigned short dom_button) {
-    return dom_button == 0 ? 0 : dom_button == 2 ? 1 : -1;
-}
-
-// A button goes down or up. A release counts only for a button pressed on
-// the canvas, so a press elsewhere does not reach the driver.
-EM_BOOL button_changed(host_state* host, const EmscriptenMouseEvent* event, bool down) {
-    int button = driver_button(event->button);
-    if (button < 0 || (!down && !host->pressed[button])) {
-        return EM_FALSE;
-    }
-    input_event input = mouse_input(event, input_kind::button);
+void enqueue_button(host_state* host, input_event input, int button, bool down) {
+    input.kind = input_kind::button;
     input.button = button;
     input.down = down;
     host->pressed[button] = down;
     enqueue(host, input);
-    return EM_FALSE; // the canvas takes the focus as usual
-}
-
-EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void* context) {
-    return button_changed(static_cast<host_state*>(context), event, true);
-}
-
-// Releases are followed over the whole page, so a button pressed on the
-// canvas and let go beside it does not stay down in the driver.
-EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* event, void* context) {
-    return button_changed(static_cast<host_state*>(context), event, false);
-}
-
-EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void* context) {
-    enqueue(static_cast<host_state*>(context), mouse_input(event, input_kind::move));
-    return EM_FALSE;
 }
 
 void idle(void* context, machine_activity since) {
@@ -200,14 +175,45 @@ void write_stdout(void*, const char* text, size_t length) {
 
 } // namespace
 
+// The page's pointer events (ninegrid.js) call these, at the point given in
+// CSS pixels of the viewport.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_pointer_move(double client_x, double client_y) {
+    enqueue(&state, pointer_input(client_x, client_y, input_kind::move));
+}
+
+// A mouse or pen button (the browser numbers them left 0, middle 1, right
+// 2) goes down on the canvas or up anywhere: a release counts only for a
+// button pressed on the canvas, so a press elsewhere never reaches the
+// driver and a button let go beside the canvas does not stay down.
+EMSCRIPTEN_KEEPALIVE void web_pointer_button(int dom_button, int down, double client_x,
+                                             double client_y) {
+    int button = dom_button == 0 ? 0 : dom_button == 2 ? 1 : -1;
+    if (button < 0 || (down == 0 && !state.pressed[button])) {
+        return;
+    }
+    enqueue_button(&state, pointer_input(client_x, client_y, input_kind::button), button,
+                   down != 0);
+}
+
+// A finished touch: a press and release at its point, of the button it
+// stands for.
+EMSCRIPTEN_KEEPALIVE void web_touch(double client_x, double client_y, int long_press,
+                                    int note_mode) {
+    input_event input = pointer_input(client_x, client_y, input_kind::button);
+    int button = web_touch_button(input.x, input.y, long_press != 0, note_mode != 0);
+    enqueue_button(&state, input, button, true);
+    enqueue_button(&state, input, button, false);
+}
+}
+
 machine_host web_host_start(const char* save_path) {
     web_save_restore(&state.save, save_path);
-    emscripten_set_keydown_callback(CANVAS, &state, EM_FALSE, on_key);
-    emscripten_set_mousedown_callback(CANVAS, &state, EM_FALSE, on_mouse_down);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE,
-                                    on_mouse_up);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE,
-                                      on_mouse_move);
+    // Keys go to the game wherever the focus is on the page; the page
+    // keeps the ones a focused control of its own needs (ninegrid.js).
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE, on_key);
+    web_set_screen(WEB_SCREEN_WIDTH, WEB_SCREEN_HEIGHT);
     machine_host host{};
     host.context = &state;
     host.idle = idle;

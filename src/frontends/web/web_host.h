@@ -3,8 +3,10 @@
 // The game runs on the browser's main thread, so it must never block:
 // every wait of the machine (the idle yield, the retrace wait) is one
 // asynchronous sleep, during which the browser runs its event loop. The
-// canvas's input callbacks queue keys and mouse events and wake a sleeping
-// idle yield; the queue reaches the machine at the next idle yield, which
+// page's input (keys anywhere on the page; the mouse, pen and touch through
+// the page's pointer events, which call web_pointer_move,
+// web_pointer_button and web_touch) is queued and wakes a sleeping idle
+// yield; the queue reaches the machine at the next idle yield, which
 // is also where the display is presented and the saved game kept.
 #pragma once
 

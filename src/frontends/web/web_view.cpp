@@ -1,6 +1,7 @@
 // The display as the canvas's pixels, and the mouse mapped onto the canvas.
 #include "web_view.h"
 
+#include "gfx/layout.h"
 #include "platform/machine/machine.h"
 
 #include <cmath>
@@ -10,6 +11,13 @@ namespace {
 
 int clamp(int value, int low, int high) {
     return value < low ? low : value > high ? high : value;
+}
+
+// Whether a driver position lies inside the grid's outer frame.
+bool on_grid(int driver_x, int driver_y) {
+    int x = driver_x / 2; // two driver units per pixel column
+    return x > cell_frame_x(0) && x < cell_frame_x(8) + CELL_FRAME_WIDTH &&
+           driver_y > cell_frame_y(0) && driver_y < cell_frame_y(8) + CELL_FRAME_HEIGHT;
 }
 
 } // namespace
@@ -52,4 +60,8 @@ void web_point_to_driver(double x, double y, double width, double height, int* d
     auto down = static_cast<int>(std::floor((y + 0.5) * 200.0 / height));
     *driver_x = clamp(across, 0, 639);
     *driver_y = clamp(down, 0, 199);
+}
+
+int web_touch_button(int driver_x, int driver_y, bool long_press, bool note_mode) {
+    return long_press || (note_mode && on_grid(driver_x, driver_y)) ? 1 : 0;
 }

@@ -32,3 +32,9 @@ bool web_view_update(web_view* view);
 // clamped to its nearest edge.
 void web_point_to_driver(double x, double y, double width, double height, int* driver_x,
                          int* driver_y);
+
+// The driver's button (0 left, 1 right) that a touch at driver position
+// (x, y) stands for: a long press is a right click, and so is a tap on the
+// grid while the page's note mode is on; any other tap is a left click, so
+// the digit buttons still select a digit in note mode.
+int web_touch_button(int driver_x, int driver_y, bool long_press, bool note_mode);

@@ -7,8 +7,10 @@
 
 #include "window_keys.h"
 #include "window_view.h"
+#include "window_x11.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -75,6 +77,15 @@ void mouse_to(host_state* host, int x, int y) {
 }
 
 void key_pressed(host_state* host, const SDL_KeyboardEvent& event) {
+    if (window_key_toggles_fullscreen(event.keysym.scancode,
+                                      static_cast<uint16_t>(event.keysym.mod))) {
+        // The window's key, never the game's; a repeat does not toggle back.
+        if (event.repeat == 0) {
+            window_view_toggle_fullscreen(&host->view);
+        }
+        host->text_allowed = false;
+        return;
+    }
     window_pc_key key = {0, 0};
     window_key_kind kind =
         window_key_from_press(event.keysym.scancode, static_cast<uint16_t>(event.keysym.mod), &key);
@@ -110,6 +121,9 @@ void handle_event(host_state* host, const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         host->quitting = true;
+        break;
+    case SDL_SYSWMEVENT:
+        window_x11_note_event(event.syswm.msg);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -190,7 +204,9 @@ double present_if_due(host_state* host) {
 }
 
 void keep_escape_waiting(host_state* host) {
-    if (signalled != 0) {
+    // A window destroyed by another client ends the game as its close
+    // button does.
+    if (signalled != 0 || (host->view_open && window_x11_gone())) {
         host->quitting = true;
     }
     if (host->quitting && machine_key_count() == 0) {

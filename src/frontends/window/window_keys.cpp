@@ -215,3 +215,11 @@ window_key_kind window_key_from_press(SDL_Scancode scancode, uint16_t modifiers,
     key->scan_code = scan;
     return WINDOW_KEY_TEXT;
 }
+
+bool window_key_toggles_fullscreen(SDL_Scancode scancode, uint16_t modifiers) {
+    if (scancode == SDL_SCANCODE_F11) {
+        return true;
+    }
+    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_CTRL) == 0;
+}

@@ -31,3 +31,7 @@ enum window_key_kind : uint8_t {
 // character answer WINDOW_KEY_TEXT with their scan code and character 0.
 window_key_kind window_key_from_press(SDL_Scancode scancode, uint16_t modifiers,
                                       window_pc_key* key);
+
+// Whether a key press is the host's fullscreen toggle (F11, or Alt+Enter
+// with either Enter key), which the window keeps for itself.
+bool window_key_toggles_fullscreen(SDL_Scancode scancode, uint16_t modifiers);

@@ -251,6 +251,7 @@ bool window_view_open(window_view* view) {
     SDL_Surface* surface = nullptr;
     bool fresh = true;
     if (view->window != nullptr) {
+        window_x11_watch(view->window);
         window_x11_open(&view->x11, view->window);
     }
     if (view->window == nullptr || !current_pixels(view, &surface, &fresh)) {
@@ -273,6 +274,7 @@ void window_view_close(window_view* view) {
     if (view->window != nullptr) {
         SDL_DestroyWindow(view->window);
     }
+    window_x11_unwatch();
     view->window = nullptr;
     view->surface = nullptr;
     view->event_fd = -1;
@@ -361,4 +363,13 @@ window_rect window_view_area(const window_view* view) {
     int h = 1;
     SDL_GetWindowSize(view->window, &w, &h);
     return window_letterbox(std::max(w, 1), std::max(h, 1));
+}
+
+void window_view_toggle_fullscreen(window_view* view) {
+    bool full = (SDL_GetWindowFlags(view->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The desktop's own size: no mode change, the picture letterboxed as in
+    // any window of that shape. The window manager gives the old size back.
+    if (SDL_SetWindowFullscreen(view->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "ninegrid: cannot switch fullscreen: %s\n", SDL_GetError());
+    }
 }

@@ -80,3 +80,6 @@ int window_view_event_fd(const window_view* view);
 
 // The game area in window coordinates (the ones mouse events use).
 window_rect window_view_area(const window_view* view);
+
+// Switches between the window and fullscreen on the desktop's own size.
+void window_view_toggle_fullscreen(window_view* view);

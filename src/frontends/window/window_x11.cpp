@@ -2,6 +2,7 @@
 // a band buffer that grows with the window's width.
 #include "window_x11.h"
 
+#include <SDL_events.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +13,30 @@
 namespace {
 
 constexpr int BAND_ROWS = 32;
+
+// Xlib reports errors to one handler for the whole process, with no
+// context: what it needs to know lives here.
+struct x11_watch {
+    Display* display;       // SDL's connection
+    Window window;          // the game's window; 0: none
+    bool gone;              // destroyed by another client
+    XErrorHandler previous; // the handler before ours
+    bool installed;
+};
+
+x11_watch watch = {nullptr, 0, false, nullptr, false};
+
+// Once the window is gone, every request about it or its parts fails; the
+// game is on its way out, so those errors are dropped. Others are not ours.
+int on_x_error(Display* display, XErrorEvent* error) {
+    bool about_window = error->resourceid == watch.window &&
+                        (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (watch.window != 0 && (about_window || watch.gone)) {
+        watch.gone = true;
+        return 0;
+    }
+    return watch.previous != nullptr ? watch.previous(display, error) : 0;
+}
 
 // The shift of an 8-bit channel mask, or -1 when the mask is not one byte.
 int byte_shift(unsigned long mask) {
@@ -147,4 +172,47 @@ void window_x11_fill_black(window_x11* x, const window_rect* rects, int count) {
 
 void window_x11_flush(window_x11* x) {
     XFlush(x->display);
+}
+
+void window_x11_watch(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    watch.display = info.info.x11.display;
+    watch.window = info.info.x11.window;
+    watch.gone = false;
+    if (!watch.installed) {
+        watch.previous = XSetErrorHandler(on_x_error);
+        watch.installed = true;
+    }
+    // The window's own destruction arrives as an X event SDL does not
+    // turn into one of its own.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void window_x11_note_event(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || watch.window == 0) {
+        return;
+    }
+    const XEvent& event = message->msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == watch.window) {
+        watch.gone = true;
+    }
+}
+
+bool window_x11_gone() {
+    return watch.gone;
+}
+
+void window_x11_unwatch() {
+    if (watch.display == nullptr) {
+        return;
+    }
+    // SDL puts back the handler it found when its video ends, before it
+    // closes the connection: errors still on their way are taken here.
+    XSync(watch.display, False);
+    watch.display = nullptr;
+    watch.window = 0;
 }

@@ -14,6 +14,7 @@
 
 // Xlib's own records, declared here so that its macros stay out of the
 // files that include this one.
+struct SDL_SysWMmsg;
 struct _XDisplay;
 struct _XGC;
 struct _XImage;
@@ -53,3 +54,18 @@ void window_x11_fill_black(window_x11* x, const window_rect* rects, int count);
 
 // Hands what was drawn to the server.
 void window_x11_flush(window_x11* x);
+
+// Watches the window (an X window or not) for being destroyed by another
+// client: from then on X's errors about it, which would otherwise end the
+// program, are expected and ignored.
+void window_x11_watch(SDL_Window* window);
+
+// Called with each X event SDL passes on: notes the watched window's end.
+void window_x11_note_event(const SDL_SysWMmsg* message);
+
+// Whether the watched window was destroyed from outside.
+bool window_x11_gone();
+
+// Called after the watched window was destroyed and before SDL's video
+// ends: takes the errors still on their way, and stops watching.
+void window_x11_unwatch();
