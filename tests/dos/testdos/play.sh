@@ -9,6 +9,8 @@
 # BIOS, the VGA BIOS or its SDL display is not installed; 124 when Bochs
 # did not finish in time (BOCHS_TIMEOUT seconds, default 300).
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../../support/skip.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/skip.sh"
 loader=$1
 host=$2
 dir=$3
@@ -19,15 +21,14 @@ bios=/usr/share/bochs/BIOS-bochs-latest
 vgabios=/usr/share/vgabios/vgabios.bin
 if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]] ||
     ! compgen -G '/usr/lib/*/bochs/plugins/libbx_sdl2_gui.so*' >/dev/null; then
-    echo "SKIP: bochs, bochsbios, vgabios or bochs-sdl is not installed"
-    exit 77
+    test_skip "bochs, bochsbios, vgabios or bochs-sdl is not installed"
 fi
 mkdir -p "$outdir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host" image "$loader" "$dir" "$script" "$work/floppy.img" "$@"
 # Nothing of the host's: no sound, no drives but the floppy image, no
-# serial or parallel port, a display with no window
+# serial or parallel port, no game port (it opens /dev/input/js0), a display with no window
 # (SDL's dummy driver); the clock runs by instructions, so a run repeats.
 cat >"$work/bochsrc" <<CONF
 megs: 16
@@ -43,6 +44,7 @@ log: $outdir/bochs.log
 clock: sync=none, time0=1
 speaker: enabled=0
 sound: driver=dummy
+plugin_ctrl: gameport=0
 mouse: enabled=0
 parport1: enabled=0
 com1: enabled=0
