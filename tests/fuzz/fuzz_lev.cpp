@@ -53,12 +53,12 @@ bool text_puzzles(std::string_view bytes, std::vector<lev::grid>* out) {
     return true;
 }
 
-// Library: whole 41-byte records; nibbles above 9 are empty cells.
+// Library: whole records; nibbles above 9 are empty cells.
 bool library_puzzles(std::string_view bytes, std::vector<lev::grid>* out) {
-    if (bytes.empty() || bytes.size() % 41 != 0) {
+    if (bytes.empty() || bytes.size() % LIBRARY_RECORD_SIZE != 0) {
         return false;
     }
-    for (size_t at = 0; at < bytes.size(); at += 41) {
+    for (size_t at = 0; at < bytes.size(); at += LIBRARY_RECORD_SIZE) {
         lev::grid g{};
         for (size_t p = 0; p < 81; ++p) {
             uint8_t byte = static_cast<uint8_t>(bytes[at + p / 2]);

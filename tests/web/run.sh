@@ -16,6 +16,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 page=$(cd "$1" && pwd)
 sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+# The fixture libraries are packed by the puzzle library tool beside the
+# runner, so that the record layout is written in one place.
+lev=$(dirname "$sim")/ninegrid-lev
 
 # shellcheck source=http_server.sh
 source "$here/http_server.sh"
@@ -39,24 +42,18 @@ done
 # so the same cells are empty in both orientations, while the digits are
 # not: the two orientations look different. -------------------------------
 puzzle=.....6..2...78.6....8.145..9.51...6..17...48..4...72.1..149.3....4.73...7..6.....
-digits=${puzzle//./0}
-hex=""
-padded=${digits}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
 mkdir -p "$work/site"
 cp "$page"/* "$work/site/"
-printf "$hex" >"$work/site/one.lev"
+echo "$puzzle" >"$work/one.txt"
+"$lev" pack "$work/one.txt" "$work/site/one.lev" >/dev/null || fail "ninegrid-lev could not pack the fixture"
 # A copy of the page without its program, as a failed download leaves it.
 mkdir "$work/site/broken"
 cp "$page/index.html" "$page/ninegrid.js" "$work/site/broken/"
-[[ $(stat -c %s "$work/site/one.lev") == 41 ]] || fail "the fixture library is not one record"
 # A solved grid but for its centre (a 9), which a half turn leaves in place:
 # one click wins in either orientation.
 near=123456789456789123789123456234567891567801234891234567345678912678912345912345678
-hex=""
-padded=${near}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
-printf "$hex" >"$work/site/near.lev"
+echo "$near" >"$work/near.txt"
+"$lev" pack "$work/near.txt" "$work/site/near.lev" >/dev/null || fail "ninegrid-lev could not pack the second fixture"
 
 # --- The runner's screens for the same script, in both orientations -------
 cat >"$work/play.txt" <<'SCRIPT'

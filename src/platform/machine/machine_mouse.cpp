@@ -39,7 +39,7 @@ bool cursor_visible() {
 }
 
 bool on_screen(int x, int y) {
-    return x >= 0 && x < MACHINE_SCREEN_WIDTH && y >= 0 && y < MACHINE_SCREEN_HEIGHT;
+    return x >= 0 && x < PC_SCREEN_WIDTH && y >= 0 && y < PC_SCREEN_HEIGHT;
 }
 
 void draw_cursor() {
