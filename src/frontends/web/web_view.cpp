@@ -59,7 +59,7 @@ void web_point_to_driver(double x, double y, double width, double height, int* d
     auto across = static_cast<int>(std::floor((x + 0.5) * 640.0 / width));
     auto down = static_cast<int>(std::floor((y + 0.5) * PC_SCREEN_HEIGHT / height));
     *driver_x = clamp(across, 0, 639);
-    *driver_y = clamp(down, 0, 199);
+    *driver_y = clamp(down, 0, PC_SCREEN_HEIGHT - 1);
 }
 
 int web_touch_button(int driver_x, int driver_y, bool long_press, bool note_mode) {

@@ -221,7 +221,7 @@ void window_point_to_driver(window_rect area, int x, int y, int* driver_x, int* 
         dy = 0;
     }
     *driver_x = static_cast<int>(std::clamp<int64_t>(dx, 0, 639));
-    *driver_y = static_cast<int>(std::clamp<int64_t>(dy, 0, 199));
+    *driver_y = static_cast<int>(std::clamp<int64_t>(dy, 0, PC_SCREEN_HEIGHT - 1));
 }
 
 bool window_point_inside(window_rect area, int x, int y) {

@@ -31,7 +31,7 @@ const char* const ARROW[MACHINE_CURSOR_HEIGHT] = {
 };
 
 constexpr int MAX_X = 639;
-constexpr int MAX_Y = 199;
+constexpr int MAX_Y = PC_SCREEN_HEIGHT - 1;
 
 bool cursor_visible() {
     return g_machine.mouse.reset_done && g_machine.mouse.hide_counter == 0 &&
