@@ -24,8 +24,10 @@
 # Exit 77 (skip) when DOSBox or Xvfb is missing or cannot start.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
-source "$here/../window/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 
 dos_folder=$1
 sim=$2
@@ -38,14 +40,6 @@ keep=$PWD/dos-dosbox-failure
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
-}
 
 command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77; }
 
@@ -182,18 +176,12 @@ sim_shots() {
     rm -f "$simdir/ninegrid.sav"
     local args=()
     [[ $1 == cga ]] && args=(/cga)
-    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$2" -- \
-        "${args[@]}" >"$dir/stdout.txt") || fail "the runner ended the $1 script with an error"
+    sim_play "$simdir" "$dir/stdout.txt" --script "$dir/script.txt" --exe-dir "$simdir" \
+        --time "$2" -- "${args[@]}"
     cp "$simdir/ninegrid.sav" "$dir/ninegrid.sav" || fail "the runner saved no game"
     # Each input before the save changes the screen, or comparing after it
     # would prove nothing; loading brings back the screen that was saved.
-    local previous=start
-    for name in digit entry note cleared; do
-        if "$compare" "$dir/$previous.png" "$dir/$name.png" >/dev/null; then
-            fail "the runner shows the same $mode screen for $previous and $name"
-        fi
-        previous=$name
-    done
+    screens_all_differ "$dir" start digit entry note cleared
     "$compare" "$dir/note.png" "$dir/loaded.png" >/dev/null ||
         fail "the runner's $mode game after F7 is not the one saved"
 }
@@ -342,8 +330,8 @@ expert_shots() {
     done
     script+="key ESC"$'\n'
     printf '%s' "$script" >"$dir/script.txt"
-    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$1" -- \
-        EXPERT.LEV >"$dir/stdout.txt") || fail "the runner ended the expert script with an error"
+    sim_play "$simdir" "$dir/stdout.txt" --script "$dir/script.txt" --exe-dir "$simdir" \
+        --time "$1" -- EXPERT.LEV
 }
 
 expert() {

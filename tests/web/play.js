@@ -10,7 +10,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { launch } = require("./cdp.js");
+const { launch } = require("../support/cdp.js");
 const { decodePng } = require("./png.js");
 
 const [url, work] = process.argv.slice(2);

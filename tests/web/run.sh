@@ -20,19 +20,15 @@ sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 # runner, so that the record layout is written in one place.
 lev=$(dirname "$sim")/ninegrid-lev
 
-# shellcheck source=http_server.sh
-source "$here/http_server.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/http_server.sh
+source "$here/../support/http_server.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 work=$(mktemp -d)
 trap http_cleanup EXIT
 keep=$PWD/web-e2e-failure
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    rm -rf "$keep"/profile-* "$keep/site"
-    echo "(shots and captures kept in $keep)" >&2
-    exit 1
-}
+# The browser's profiles and the served copy of the page are not kept.
+keep_skip="profile-* site"
 
 for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat; do
     [[ -f $page/$f ]] || fail "$page/$f is missing: build the page first (scripts/build-web)"
@@ -122,12 +118,10 @@ SCRIPT
 # program directory it is (the picture file is put there, the saved game
 # goes there).
 runner() {
-    local dir=$1 time=$2 script=$3 output=$4 status=0
+    local dir=$1 time=$2 script=$3 output=$4
     shift 4
     cp "$work/site/ninegrid.dat" "$dir/"
-    (cd "$dir" && "$sim" --script "$work/$script" --exe-dir "$dir" --time "$time" \
-        -- "$@" >"$output") || status=$?
-    [[ $status == 0 ]] || fail "ninegrid-sim ended $script ($time) with status $status"
+    sim_play "$dir" "$output" --script "$work/$script" --exe-dir "$dir" --time "$time" -- "$@"
 }
 
 # Start times a second apart seed the random numbers differently; the
@@ -184,14 +178,8 @@ done
 cmp -s "$(ls "$work/win"/win-*.png | head -1)" "$(ls "$work/win"/next-*.png | head -1)" &&
     fail "the runner shows no congratulation"
 
-# Every step must change the screen, or comparing after it proves nothing.
-previous=""
-for shot in start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 space help closed cleared entry2; do
-    if [[ -n $previous ]] && cmp -s "$work/a/$previous.png" "$work/a/$shot.png"; then
-        fail "the runner shows the same screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+screens_all_differ "$work/a" start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 \
+    space help closed cleared entry2
 cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
 
 # --- The phone: the page in a folder of its own whose default library is the
@@ -248,13 +236,9 @@ rm -rf "$work/phone"/run*
     fail "the runner's new puzzles on the phone are not the two orientations"
 [[ $(stat -c %s "$work/a/phone/ninegrid.sav") == 163 ]] ||
     fail "the runner's saved game on the phone is not 163 bytes"
-previous=""
-for shot in start digit entry note note2 digit5 help closed saved cleared loaded; do
-    if [[ -n $previous && $previous != closed ]] && cmp -s "$work/a/phone/$previous.png" "$work/a/phone/$shot.png"; then
-        fail "the runner shows the same phone screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+# Closing the help box and saving may show the same screen.
+screens_all_differ "$work/a/phone" start digit entry note note2 digit5 help closed
+screens_all_differ "$work/a/phone" saved cleared loaded
 
 # --- The page ----------------------------------------------------------------
 http_serve "$work" "$work/site" || fail "the HTTP server did not start: $(cat "$work/http.log")"

@@ -13,8 +13,11 @@
 # client; each must print the exit banner and exit 0.
 # Exit 77 (skip) only when no Xvfb server can be started.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR source=xvfb.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 
 game=$1
 sim=$2
@@ -33,14 +36,6 @@ keep=$PWD/window-e2e-failure
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
-}
 
 # --- The fixture: one puzzle, its givens placed symmetrically -------------
 puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
@@ -94,26 +89,17 @@ key ESC
 key ESC
 EOF
 for script in play help; do
-    status=0
-    (cd "$work" && "$sim" --script "$script.txt" -- "$lib" >"sim_$script.out") || status=$?
-    [[ $status == 0 ]] || fail "ninegrid-sim ended the $script script with status $status"
+    sim_play "$work" "sim_$script.out" --script "$script.txt" -- "$lib"
 done
 for shot in start digit entry help closed cleared help_open; do
     pngtopnm "$work/$shot.png" >"$work/$shot.ppm" || fail "cannot convert $shot.png"
 done
-# Every step must change the screen, or comparing after it proves nothing.
-previous=""
-for shot in start digit entry help closed cleared; do
-    if [[ -n $previous ]] && cmp -s "$work/$previous.ppm" "$work/$shot.ppm"; then
-        fail "the runner shows the same screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+screens_all_differ "$work" start digit entry help closed cleared
 grep -q "^Ninegrid v$NINEGRID_VERSION$" "$work/sim_play.out" || fail "the runner printed no banner"
 
 # --- Driving the window ----------------------------------------------------
-# shellcheck source-path=SCRIPTDIR source=window_driver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_driver.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
 
 # Run 1: a digit button, a cell, the help box, clear, ESC; from the second
 # step on in a window of another shape, with bars left and right.
