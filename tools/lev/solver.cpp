@@ -50,6 +50,18 @@ void place(state* s, int d, int b, int bit) {
     s->open[b] &= ~m;
 }
 
+// Fixes digit d in a cell where it is the only candidate left: the other
+// digits hold no bit there already, so only d's peers need clearing.
+void place_single(state* s, int d, int b, int bit) {
+    const std::uint32_t m = 1u << bit;
+    const auto& pm = PEERS.m[b * 27 + bit];
+    s->f[d][0] &= ~pm[0];
+    s->f[d][1] &= ~pm[1];
+    s->f[d][2] &= ~pm[2];
+    s->f[d][b] |= m;
+    s->open[b] &= ~m;
+}
+
 // Naked singles over the whole grid; false at a dead end. *placed tells
 // whether anything was fixed.
 bool naked_singles(state* s, bool* placed) {
@@ -80,7 +92,7 @@ bool naked_singles(state* s, bool* placed) {
             if (!(s->f[d][b] & (1u << bit))) {
                 return false;
             }
-            place(s, d, b, bit);
+            place_single(s, d, b, bit);
         }
         *placed |= singles != 0;
     }
