@@ -54,8 +54,9 @@ std::string step(std::vector<entry>* pool) {
     TdokuConstrain(false, p.data());
     TdokuMinimize(false, false, p.data());
     const std::size_t s = guesses(p);
-    auto easiest = std::min_element(pool->begin(), pool->end(),
-                                    [](const entry& a, const entry& b) { return a.score < b.score; });
+    auto easiest = std::min_element(pool->begin(), pool->end(), [](const entry& a, const entry& b) {
+        return a.score < b.score;
+    });
     if (s > easiest->score) {
         *easiest = {p, s};
     }
