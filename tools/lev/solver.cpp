@@ -36,22 +36,9 @@ struct peer_table {
 };
 constexpr peer_table PEERS;
 
-// Fixes digit d in cell bit `bit` of band b (a cell index within the band).
-void place(state* s, int d, int b, int bit) {
-    const std::uint32_t m = 1u << bit;
-    for (int e = 0; e < 9; ++e) {
-        s->f[e][b] &= ~m;
-    }
-    const auto& pm = PEERS.m[b * 27 + bit];
-    s->f[d][0] &= ~pm[0];
-    s->f[d][1] &= ~pm[1];
-    s->f[d][2] &= ~pm[2];
-    s->f[d][b] |= m;
-    s->open[b] &= ~m;
-}
-
-// Fixes digit d in a cell where it is the only candidate left: the other
-// digits hold no bit there already, so only d's peers need clearing.
+// Fixes digit d in a cell (bit `bit` of band b) where it is the only
+// candidate left: the other digits hold no bit there already, so only d's
+// peers need clearing.
 void place_single(state* s, int d, int b, int bit) {
     const std::uint32_t m = 1u << bit;
     const auto& pm = PEERS.m[b * 27 + bit];
@@ -60,6 +47,14 @@ void place_single(state* s, int d, int b, int bit) {
     s->f[d][2] &= ~pm[2];
     s->f[d][b] |= m;
     s->open[b] &= ~m;
+}
+
+// Fixes digit d in any open cell.
+void place(state* s, int d, int b, int bit) {
+    for (int e = 0; e < 9; ++e) {
+        s->f[e][b] &= ~(1u << bit);
+    }
+    place_single(s, d, b, bit);
 }
 
 // Naked singles over the whole grid; false at a dead end. *placed tells
