@@ -92,6 +92,10 @@ void check_solver(const lev::grid& puzzle) {
     lev::grid solution{};
     int count = lev::count_solutions(puzzle, 2, &solution);
     fuzz_check(count >= 0 && count <= 2, "the solver counts up to its limit");
+    lev::grid portable{};
+    fuzz_check(lev::count_solutions_portable(puzzle, 2, &portable) == count &&
+                   (count == 0 || portable == solution),
+               "the solver's portable build gives the same answer");
     bool legal = breaks_no_rule(puzzle);
     fuzz_check(lev::broken_rule(puzzle).empty() == legal,
                "a broken rule is named when there is one");

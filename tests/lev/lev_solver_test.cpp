@@ -6,6 +6,7 @@
 #include "solver.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,18 @@ int reference_count(grid* g, int p, int limit) {
         }
     }
     return n;
+}
+
+using count_fn = int (*)(const grid&, int, grid*);
+
+// The solver's builds this processor can run: the portable one always, the
+// AVX-512 one where the processor has it.
+std::vector<count_fn> solver_builds() {
+    std::vector<count_fn> builds = {lev::count_solutions_portable};
+    if (lev::solver_has_avx512()) {
+        builds.push_back(lev::count_solutions_avx512);
+    }
+    return builds;
 }
 
 // Every given of the puzzle g stands unchanged in its solution s.
@@ -168,13 +181,15 @@ TEST(LevSolver, FirstSolutionStaysTheSame) {
         {"..3.6.8.....7.4.52....8...7.....3..53.98......24.....66521..7.8.18...5.........6.", 0,
          nullptr},
     };
-    for (const case_& c : cases) {
-        const grid g = from_text(c.puzzle);
-        ASSERT_TRUE(lev::broken_rule(g).empty()) << c.puzzle;
-        grid s{};
-        EXPECT_EQ(lev::count_solutions(g, 2, &s), c.count) << c.puzzle;
-        if (c.first != nullptr) {
-            EXPECT_EQ(lev::format_line(s), c.first) << c.puzzle;
+    for (count_fn count : solver_builds()) {
+        for (const case_& c : cases) {
+            const grid g = from_text(c.puzzle);
+            ASSERT_TRUE(lev::broken_rule(g).empty()) << c.puzzle;
+            grid s{};
+            EXPECT_EQ(count(g, 2, &s), c.count) << c.puzzle;
+            if (c.first != nullptr) {
+                EXPECT_EQ(lev::format_line(s), c.first) << c.puzzle;
+            }
         }
     }
 }
@@ -199,6 +214,12 @@ TEST(LevSolver, AgreesWithPlainBacktracking) {
         grid copy = g;
         const int expected = lev::broken_rule(g).empty() ? reference_count(&copy, 0, 2) : 0;
         EXPECT_EQ(lev::count_solutions(g, 2), expected) << lev::format_line(g);
+        for (count_fn count : solver_builds()) {
+            grid first{}, first_default{};
+            EXPECT_EQ(count(g, 2, &first), expected) << lev::format_line(g);
+            lev::count_solutions(g, 2, &first_default);
+            EXPECT_EQ(first, first_default) << lev::format_line(g);
+        }
         ++counts[expected];
     }
     // The mix really has more than one kind.

@@ -57,7 +57,7 @@ constexpr peer_table PEERS;
 // Fixes digit d in a cell (bit `bit` of band b) where it is the only
 // candidate left: the other digits hold no bit there already, so only d's
 // peers need clearing.
-void place_single(state* s, int d, int b, int bit) {
+[[gnu::always_inline]] inline void place_single(state* s, int d, int b, int bit) {
     const std::uint32_t m = 1u << bit;
     const auto& pm = PEERS.m[b * 27 + bit];
     s->f[0][d] &= ~pm[0];
@@ -111,97 +111,54 @@ bool naked_singles(state* s, bool* placed) {
     return true;
 }
 
-#ifndef LEV_SOLVER_AVX512
+// Hidden singles in rows, columns and boxes, for the digits of a band side
+// by side in the lanes of a vector: four (SSE2, which every x86-64 has) in
+// the portable build, sixteen (one vector a band) for AVX-512. False at a
+// dead end: a digit with no place left in a unit, or forced places that
+// see each other. A finished digit is not skipped: its checks pass and it
+// forces nothing.
+#ifdef LEV_SOLVER_AVX512
+constexpr int LANES = 16;
+#else
+constexpr int LANES = 4;
+#endif
+using lanes = std::uint32_t __attribute__((vector_size(4 * LANES)));
+using lane_mask = std::int32_t __attribute__((vector_size(4 * LANES)));
 
-// Hidden singles in rows, columns and boxes, one digit after the other;
-// false at a dead end (a digit with no place left in a unit).
 bool hidden_singles(state* s, bool* placed) {
-    for (int d = 0; d < 9; ++d) {
-        const std::uint32_t w[3] = {s->f[0][d], s->f[1][d], s->f[2][d]};
-        // A digit with no open place left has all its nine cells.
-        if (((w[0] & s->open[0]) | (w[1] & s->open[1]) | (w[2] & s->open[2])) == 0) {
-            continue;
-        }
-        std::uint32_t hidden[3];
-        std::uint32_t col_once = 0, col_twice = 0;
+    std::uint32_t forced[3][16];
+    for (int c = 0; c < 9; c += LANES) {
+        lanes x[3], hidden[3];
+        lanes col_once = {}, col_twice = {};
+        lane_mask dead = {};
         for (int b = 0; b < 3; ++b) {
-            std::uint32_t h = 0;
+            std::memcpy(&x[b], &s->f[b][c], sizeof x[b]);
+            lanes h = {};
             for (int r = 0; r < 3; ++r) {
-                const std::uint32_t row = (w[b] >> (9 * r)) & 0x1FF;
-                const std::uint32_t box = w[b] & (BOX << (3 * r));
-                if (row == 0 || box == 0) {
-                    return false;
-                }
+                const lanes row = (x[b] >> (9 * r)) & 0x1FF;
+                const lanes box = x[b] & (BOX << (3 * r));
+                dead |= (row == 0) | (box == 0);
                 col_twice |= col_once & row;
                 col_once |= row;
-                if ((row & (row - 1)) == 0) {
-                    h |= row << (9 * r);
-                }
-                if ((box & (box - 1)) == 0) {
-                    h |= box;
-                }
+                h |= (lanes)((row & (row - 1)) == 0) & (row << (9 * r));
+                h |= (lanes)((box & (box - 1)) == 0) & box;
             }
             hidden[b] = h;
         }
-        if (col_once != 0x1FF) {
+        dead |= col_once != 0x1FF;
+        std::int32_t any_dead = 0;
+        for (int i = 0; i < LANES && c + i < 9; ++i) {
+            any_dead |= dead[i];
+        }
+        if (any_dead != 0) {
             return false;
         }
-        // The columns where d has one place, repeated for the band's rows.
-        const std::uint32_t col_single = col_once & ~col_twice;
-        const std::uint32_t cols = col_single | col_single << 9 | col_single << 18;
+        const lanes col_single = col_once & ~col_twice;
+        const lanes cols = col_single | col_single << 9 | col_single << 18;
         for (int b = 0; b < 3; ++b) {
-            for (std::uint32_t h = (hidden[b] | (w[b] & cols)) & s->open[b]; h != 0; h &= h - 1) {
-                const int bit = std::countr_zero(h);
-                // Two forced places of d that see each other.
-                if (!(s->f[b][d] & (1u << bit))) {
-                    return false;
-                }
-                place(s, d, b, bit);
-                *placed = true;
-            }
+            const lanes f = (hidden[b] | (x[b] & cols)) & s->open[b];
+            std::memcpy(&forced[b][c], &f, sizeof f);
         }
-    }
-    return true;
-}
-
-#else
-
-// The same, the nine digits of a band side by side in the lanes of a
-// 512-bit vector. A finished digit is not skipped: its checks pass and it
-// forces nothing.
-using lanes = std::uint32_t __attribute__((vector_size(64)));
-using lane_mask = std::int32_t __attribute__((vector_size(64)));
-
-bool hidden_singles(state* s, bool* placed) {
-    lanes x[3], forced[3];
-    lanes col_once = {}, col_twice = {};
-    lane_mask dead = {};
-    for (int b = 0; b < 3; ++b) {
-        std::memcpy(&x[b], s->f[b], sizeof x[b]);
-        lanes h = {};
-        for (int r = 0; r < 3; ++r) {
-            const lanes row = (x[b] >> (9 * r)) & 0x1FF;
-            const lanes box = x[b] & (BOX << (3 * r));
-            dead |= (row == 0) | (box == 0);
-            col_twice |= col_once & row;
-            col_once |= row;
-            h |= (lanes)((row & (row - 1)) == 0) & (row << (9 * r));
-            h |= (lanes)((box & (box - 1)) == 0) & box;
-        }
-        forced[b] = h;
-    }
-    dead |= col_once != 0x1FF;
-    std::int32_t any_dead = 0;
-    for (int d = 0; d < 9; ++d) {
-        any_dead |= dead[d];
-    }
-    if (any_dead != 0) {
-        return false;
-    }
-    const lanes col_single = col_once & ~col_twice;
-    const lanes cols = col_single | col_single << 9 | col_single << 18;
-    for (int b = 0; b < 3; ++b) {
-        forced[b] = (forced[b] | (x[b] & cols)) & s->open[b];
     }
     for (int b = 0; b < 3; ++b) {
         for (int d = 0; d < 9; ++d) {
@@ -219,8 +176,6 @@ bool hidden_singles(state* s, bool* placed) {
     }
     return true;
 }
-
-#endif
 
 bool propagate(state* s) {
     for (;;) {
@@ -334,28 +289,35 @@ int search(const state& root, int limit, grid* first) {
 } // namespace
 
 int SOLVER_ENTRY(const grid& g, int limit, grid* first) {
-    state s{};
-    for (int b = 0; b < 3; ++b) {
-        s.open[b] = BAND;
-        for (int d = 0; d < 9; ++d) {
-            s.f[b][d] = BAND;
-        }
-    }
     std::uint32_t given[3] = {0, 0, 0};
     for (int b = 0; b < 3; ++b) {
         for (int i = 0; i < 27; ++i) {
             given[b] |= static_cast<std::uint32_t>(g[b * 27 + i] != 0) << i;
         }
     }
+    // Each digit's givens and the cells they see, gathered before the
+    // state is written once.
+    std::uint32_t mine[3][16] = {}, seen[3][16] = {};
     for (int b = 0; b < 3; ++b) {
         for (std::uint32_t m = given[b]; m != 0; m &= m - 1) {
             const int bit = std::countr_zero(m);
             const int d = g[b * 27 + bit] - 1;
-            // A given whose digit an earlier given ruled out.
-            if (!(s.f[b][d] & (1u << bit))) {
+            const auto& pm = PEERS.m[b * 27 + bit];
+            mine[b][d] |= 1u << bit;
+            seen[0][d] |= pm[0];
+            seen[1][d] |= pm[1];
+            seen[2][d] |= pm[2];
+        }
+    }
+    state s{};
+    for (int b = 0; b < 3; ++b) {
+        s.open[b] = BAND & ~given[b];
+        for (int d = 0; d < 9; ++d) {
+            // Two givens of a digit that see each other.
+            if (mine[b][d] & seen[b][d]) {
                 return 0;
             }
-            place(&s, d, b, bit);
+            s.f[b][d] = (s.open[b] & ~seen[b][d]) | mine[b][d];
         }
     }
     return search(s, limit, first);
