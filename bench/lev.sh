@@ -115,6 +115,7 @@ if ! [ -x /usr/games/sgt-solo ]; then
 fi
 pairs=${PAIRS:-7}          # paired runs per set
 repeat=${REPEAT:-20}       # copies of each set in its file
+batch=${BATCH:-5}          # runs timed together
 unreasonable=${SGT_UNREASONABLE:-200} # solo's slowest grade: about 0.1 s a puzzle to make
 cxx=${CXX:-g++}
 tflags=(-O3 -march=native -std=c++17 -I"$tdoku_dir/include" -I"$tdoku_dir/src")
@@ -143,11 +144,12 @@ solo_lines "$unreasonable" u >"$work/t-unreasonable.txt"
 solo_lines "$checks" t >"$work/t-trivial.txt"
 "$work/tdoku_gen" hard "$checks" >"$work/t-tdoku.txt"
 
-# CPU seconds (user + system) of one run of a command.
+# CPU seconds (user + system) of one run of a command, timed over $batch
+# runs back to back, since the clock counts milliseconds.
 cpu_of() {
     local TIMEFORMAT='%3U %3S' t
-    t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
-    awk -v t="$t" 'BEGIN { split(t, c, " "); printf "%.3f\n", c[1] + c[2] }'
+    t=$({ time for ((k = 0; k < batch; k++)); do "$@" >/dev/null 2>&1; done; } 2>&1)
+    awk -v t="$t" -v n="$batch" 'BEGIN { split(t, c, " "); printf "%.5f\n", (c[1] + c[2]) / n }'
 }
 
 # Median of the numbers on standard input.
@@ -181,7 +183,7 @@ tdoku_row() {
         "$(printf '%s\n' "${whole[@]}" | median)" "$(printf '%s\n' "${bare[@]}" | median)"
 }
 
-echo "checking, each file repeated $repeat times, median of $pairs paired runs (tdoku / ours, CPU time)"
+echo "checking, each file repeated $repeat times, median of $pairs paired runs of $batch (tdoku / ours, CPU time)"
 echo "| set | puzzles | ninegrid-lev | whole process | without start-up |"
 echo "|---|---|---|---|---|"
 tdoku_row "qqwing, any rating" "$work/t-any.txt"
