@@ -15,7 +15,6 @@
 // two builds never share code.
 #include "solver.h"
 
-#include <bit>
 #include <cstring>
 
 namespace lev {
@@ -37,6 +36,13 @@ struct state {
     alignas(64) std::uint32_t f[3][16];
     std::uint32_t open[3];
 };
+
+// The lowest set bit of a non-zero word. Not std::countr_zero: a build
+// without optimisation keeps that as a function that the two builds would
+// share, in whichever instruction set the linker picked.
+int low_bit(std::uint32_t m) {
+    return __builtin_ctz(m);
+}
 
 struct peer_table {
     std::uint32_t m[81][3];
@@ -97,7 +103,7 @@ bool naked_singles(state* s, bool* placed) {
         const std::uint32_t k2 = f[4] | f[5] | f[6] | f[7];
         const std::uint32_t k3 = f[8];
         for (std::uint32_t m = singles; m != 0; m &= m - 1) {
-            const int bit = std::countr_zero(m);
+            const int bit = low_bit(m);
             const int d = static_cast<int>(((k0 >> bit) & 1) | ((k1 >> bit) & 1) << 1 |
                                            ((k2 >> bit) & 1) << 2 | ((k3 >> bit) & 1) << 3);
             // An earlier single of this pass took the cell's last digit.
@@ -163,7 +169,7 @@ bool hidden_singles(state* s, bool* placed) {
     for (int b = 0; b < 3; ++b) {
         for (int d = 0; d < 9; ++d) {
             for (std::uint32_t h = forced[b][d]; h != 0; h &= h - 1) {
-                const int bit = std::countr_zero(h);
+                const int bit = low_bit(h);
                 // Forced places that see each other, of one digit or of
                 // two in one cell.
                 if (!(s->f[b][d] & (1u << bit))) {
@@ -209,10 +215,10 @@ int branch_cell(const state& s) {
         }
         const std::uint32_t pairs = twos & ~threes;
         if (pairs != 0) {
-            return b * 27 + std::countr_zero(pairs);
+            return b * 27 + low_bit(pairs);
         }
         for (std::uint32_t open = s.open[b]; open != 0; open &= open - 1) {
-            const int bit = std::countr_zero(open);
+            const int bit = low_bit(open);
             int n = 0;
             for (int d = 0; d < 9; ++d) {
                 n += (s.f[b][d] >> bit) & 1;
@@ -230,7 +236,7 @@ void write_solution(const state& s, grid* out) {
     for (int b = 0; b < 3; ++b) {
         for (int d = 0; d < 9; ++d) {
             for (std::uint32_t m = s.f[b][d]; m != 0; m &= m - 1) {
-                (*out)[b * 27 + std::countr_zero(m)] = static_cast<std::uint8_t>(d + 1);
+                (*out)[b * 27 + low_bit(m)] = static_cast<std::uint8_t>(d + 1);
             }
         }
     }
@@ -279,7 +285,7 @@ int search(const state& root, int limit, grid* first) {
             return count;
         }
         branch& br = stack[depth - 1];
-        const int d = std::countr_zero(br.untried);
+        const int d = low_bit(br.untried);
         br.untried &= br.untried - 1;
         s = br.s;
         place(&s, d, br.b, br.bit);
@@ -300,7 +306,7 @@ int SOLVER_ENTRY(const grid& g, int limit, grid* first) {
     std::uint32_t mine[3][16] = {}, seen[3][16] = {};
     for (int b = 0; b < 3; ++b) {
         for (std::uint32_t m = given[b]; m != 0; m &= m - 1) {
-            const int bit = std::countr_zero(m);
+            const int bit = low_bit(m);
             const int d = g[b * 27 + bit] - 1;
             const auto& pm = PEERS.m[b * 27 + bit];
             mine[b][d] |= 1u << bit;
