@@ -11,8 +11,8 @@
 // This file is built twice: as it is (count_solutions_portable, plus the
 // choice between the two), and with LEV_SOLVER_AVX512 and the AVX-512
 // flags (count_solutions_avx512), where hidden singles look at the nine
-// digits of a band at once. Everything here has internal linkage, so the
-// two builds never share code.
+// digits of a band at once. But for the two entry points, whose names
+// differ, everything here has internal linkage, so the builds share no code.
 #include "solver.h"
 
 #include <cstring>
@@ -250,8 +250,9 @@ struct branch {
     std::uint32_t untried;
 };
 
-// Depth first, without recursion so that the whole search can be built
-// for one instruction set. Every branch fixes a cell, so 81 levels suffice.
+// Depth first, with a stack of its own rather than recursion (a little
+// faster: a branch point keeps one copy of its state). Every branch fixes a
+// cell, so 81 levels suffice.
 int search(const state& root, int limit, grid* first) {
     branch stack[81];
     int depth = 0, count = 0;
