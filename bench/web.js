@@ -16,7 +16,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { launch } = require("../tests/web/cdp.js");
+const { launch } = require("../tests/support/cdp.js");
 
 const url = process.argv[2];
 const LOADS = 9;

@@ -25,8 +25,8 @@ printf "  %-20s %7s           %7d gzip (goal <= 256000)\n" "total" "" "$total"
 [[ -f $page/sw.js && -f $page/manifest.webmanifest ]] ||
     echo "  (no sw.js or manifest.webmanifest: build with scripts/build-web)"
 
-# shellcheck source=../tests/web/http_server.sh
-source tests/web/http_server.sh
+# shellcheck source=../tests/support/http_server.sh
+source tests/support/http_server.sh
 work=$(mktemp -d)
 trap http_cleanup EXIT
 http_serve "$work" "$page" || { echo "the HTTP server did not start" >&2; exit 1; }

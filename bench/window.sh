@@ -17,8 +17,8 @@
 # LAUNCHES (default 5) launches of each program, CLICKS (default 9) clicks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source-path=SCRIPTDIR/.. source=tests/window/xvfb.sh
-source tests/window/xvfb.sh
+# shellcheck source-path=SCRIPTDIR/.. source=tests/support/xvfb.sh
+source tests/support/xvfb.sh
 build=${1:-build}
 game=$build/ninegrid
 launcher=$build/tests/window/window-launch

@@ -11,12 +11,11 @@
 #   DATADIR/icons/hicolor/ the icon at every size of NINEGRID_ICON_SIZES
 #   MANDIR/                ninegrid(6), ninegrid-lev(1), ninegrid-dat(1)
 #   DOCDIR/                readme.txt (which the exit banner names), LICENSE
-option(NINEGRID_INSTALL_SIM "Install the headless runner ninegrid-sim" OFF)
 
 # The AppStream id, and where the screenshots of docs/screenshots are
 # published on the home page.
 set(NINEGRID_APP_ID org.example.ninegrid)
-set(NINEGRID_SCREENSHOT_URL https://ninegrid.example.org/screenshots)
+set(NINEGRID_SCREENSHOT_URL ${PROJECT_HOMEPAGE_URL}/screenshots)
 set(NINEGRID_FULL_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${NINEGRID_DATA_DIR})
 
 # The desktop entry's actions, one a library of NINEGRID_LEVELS, each

@@ -7,8 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 page=$(cd "${1:-$here/../../build-web}" && pwd)
-# shellcheck source=../tests/web/http_server.sh
-source "$here/../../tests/web/http_server.sh"
+# shellcheck source=../../tests/support/http_server.sh
+source "$here/../../tests/support/http_server.sh"
 work=$(mktemp -d)
 trap http_cleanup EXIT
 http_serve "$work" "$page" || { echo "the HTTP server did not start" >&2; exit 1; }

@@ -7,7 +7,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { launch } = require("../../tests/web/cdp.js");
+const { launch } = require("../../tests/support/cdp.js");
 
 const [url, out, kind] = process.argv.slice(2);
 const phone = kind === "phone";

@@ -31,11 +31,11 @@ constexpr const char* WIN_MESSAGE = "  WELL DONE!  ";
 // the screen repeats them; every other pixel stays 0 as video_open left it.
 void paint_cga_background(video_surface* surface) {
     for (int16_t y = 0; y < 4; ++y) {
-        for (int16_t x = y; x < 320; x = static_cast<int16_t>(x + 3)) {
-            put_pixel_run(surface, x, y, 2, 1);
+        for (int16_t x = y; x < PC_SCREEN_WIDTH; x = static_cast<int16_t>(x + 3)) {
+            fill_hline(surface, x, y, 1, 2);
         }
     }
-    for (int16_t y = 4; y < 200; ++y) {
+    for (int16_t y = 4; y < PC_SCREEN_HEIGHT; ++y) {
         cga_copy_line(surface, y, static_cast<int16_t>(y & 3));
     }
 }

@@ -23,7 +23,7 @@ const char TEXT_USAGE[] =
                "  /cga     Force CGA mode\n";
 
 const char TEXT_EXIT_BANNER[] = TEXT_TITLE "\n"
-                                           " https://ninegrid.example.org\n"
+                                           " " NINEGRID_HOME_PAGE "\n"
                                            "\n"
                                            "Ninegrid is free software under the MIT License.\n"
                                            "See readme.txt for details.\n";

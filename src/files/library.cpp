@@ -9,8 +9,6 @@
 
 #include "game/random.h"
 
-constexpr long LIBRARY_RECORD_SIZE = 41;
-
 int16_t load_random_puzzle(game_board* board, const char* path) {
     FILE* file = fopen(path, "rb");
     if (!file) {

@@ -8,6 +8,9 @@
 
 #include "game/board.h"
 
+// Bytes of one record (the puzzle library tool packs the same).
+constexpr long LIBRARY_RECORD_SIZE = 41;
+
 // Draws a record at random (first
 // random draw), resets the board, lays the record in as stored or turned by
 // 180 degrees (second draw) and answers 0. On failure the board is left as

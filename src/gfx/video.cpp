@@ -114,35 +114,6 @@ void wait_vretrace() {
     }
 }
 
-void video_clear(video_surface* surface, int16_t colour) {
-    if (surface->mode == MODE_VGA_256) {
-        memset(surface->pixels, colour & 0xFF, VGA_FRAME_BYTES);
-    } else if (surface->mode == MODE_CGA_4) {
-        // The two-bit colour in all four pixel positions: 00, 55, AA or FF.
-        int fill = (colour & 3) * 0x55;
-        memset(surface->pixels, fill, CGA_BANK_BYTES);
-        memset(surface->pixels + CGA_ODD_BANK, fill, CGA_BANK_BYTES);
-    }
-}
-
-void put_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count) {
-    if (count <= 0) {
-        return;
-    }
-    if (surface->mode == MODE_VGA_256) {
-        vga_pixel_run(surface, x, y, colour, count);
-    } else if (surface->mode == MODE_CGA_4) {
-        cga_pixel_run(surface, x, y, colour, count);
-    }
-}
-
-void vga_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count) {
-    uint8_t* run = vga_pixel_address(surface, x, y);
-    for (int16_t i = 0; i < count; ++i) {
-        run[i] = static_cast<uint8_t>(colour & 0xFF);
-    }
-}
-
 void cga_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count) {
     uint8_t* line = surface->pixels + cga_line_start(y);
     uint8_t pixel = static_cast<uint8_t>(colour & 3);
@@ -176,7 +147,7 @@ void draw_vline(video_surface* surface, int16_t x, int16_t y, int16_t length, in
         return;
     }
     for (int16_t i = 0; i < length; ++i) {
-        put_pixel_run(surface, x, static_cast<int16_t>(y + i), colour, 1);
+        fill_hline(surface, x, static_cast<int16_t>(y + i), 1, colour);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "platform/pc.h"
+
 // Bit of video_surface.flags: pixels is an off-screen buffer that the
 // surface owns.
 constexpr uint16_t SURFACE_DOUBLE_BUFFER = 0x0001;
@@ -22,8 +24,8 @@ constexpr uint16_t MODE_CGA_4 = 0x04;
 // Byte sizes of a VGA line and of the frame buffers. The CGA buffer mirrors
 // video memory: the even bank, 192 bytes holding no pixels, then the odd
 // bank.
-constexpr int32_t VGA_LINE_BYTES = 320;
-constexpr int32_t VGA_FRAME_BYTES = 64000;
+constexpr int32_t VGA_LINE_BYTES = PC_SCREEN_WIDTH;
+constexpr int32_t VGA_FRAME_BYTES = VGA_LINE_BYTES * PC_SCREEN_HEIGHT;
 constexpr int32_t CGA_BANK_BYTES = 8000;
 constexpr int32_t CGA_ODD_BANK = 8192; // offset of the odd-line bank
 constexpr int32_t CGA_FRAME_BYTES = CGA_ODD_BANK + CGA_BANK_BYTES;
@@ -71,23 +73,12 @@ void video_end_draw(video_surface* surface);
 // vertical retrace (one already under way is let pass). No time limit.
 void wait_vretrace();
 
-// Fills every pixel with colour (low 8 bits on VGA, colour & 3 on CGA). On
-// CGA the bytes between the banks are left alone. Writes pixels, no flip.
-void video_clear(video_surface* surface, int16_t colour);
-
-// Sets count pixels from (x, y) rightwards; count <= 0 writes nothing.
-// The colour comes before the count, unlike the other primitives.
-void put_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count);
-
-// The mode 13h writer behind put_pixel_run (colour's low 8 bits).
-void vga_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count);
-
-// The mode 04h writer behind put_pixel_run and fill_hline (colour & 3); the
-// other pixels sharing a byte keep their colours.
+// The mode 04h writer behind fill_hline (colour & 3); the other pixels
+// sharing a byte keep their colours.
 void cga_pixel_run(video_surface* surface, int16_t x, int16_t y, int16_t colour, int16_t count);
 
-// Horizontal line of length pixels from (x, y) rightwards; length <= 0 writes
-// nothing.
+// Horizontal line of length pixels from (x, y) rightwards, also a single
+// pixel (length 1); length <= 0 writes nothing.
 void fill_hline(video_surface* surface, int16_t x, int16_t y, int16_t length, int16_t colour);
 
 // Vertical line of length pixels from (x, y) downwards; length <= 0 writes

@@ -28,18 +28,6 @@ void mouse_hide() {
     pc_int33(&regs);
 }
 
-uint16_t mouse_position(int16_t* x, int16_t* y) {
-    pc_regs regs = {0x0003, 0, 0, 0};
-    pc_int33(&regs);
-    if (x != nullptr) {
-        *x = static_cast<int16_t>(regs.cx);
-    }
-    if (y != nullptr) {
-        *y = static_cast<int16_t>(regs.dx);
-    }
-    return regs.bx;
-}
-
 int16_t mouse_release(int16_t* x, int16_t* y) {
     for (uint16_t button = 0; button < 2; ++button) {
         pc_regs regs = {0x0006, button, 0, 0};

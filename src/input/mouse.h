@@ -22,10 +22,6 @@ uint16_t mouse_reset();
 void mouse_show();
 void mouse_hide();
 
-// The buttons held now (bit 0 left, bit 1 right); x and y are stored where a
-// place is given (either may be null). Nothing in the game calls it.
-uint16_t mouse_position(int16_t* x, int16_t* y);
-
 // BUTTON_LEFT or BUTTON_RIGHT for a release since the
 // last call (left first, the right one then waits for the next call), with
 // the position of its latest release in x and y where given; 0 and nothing

@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The screen of the graphics modes (04h and 13h), in pixels.
+constexpr int PC_SCREEN_WIDTH = 320;
+constexpr int PC_SCREEN_HEIGHT = 200;
+
 // Registers in and out of a software interrupt. Only the four general
 // registers are used by the services the game calls.
 struct pc_regs {

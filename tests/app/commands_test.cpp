@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "files/library.h"
 #include "files/savegame.h"
 #include "game/board.h"
 #include "gfx/video.h"
@@ -19,6 +20,7 @@
 #include "platform/pc.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
+#include "support/video_clear.h"
 
 namespace {
 
@@ -226,7 +228,7 @@ TEST_F(Commands, NewGameLoadsFromTheLibraryOrLeavesTheBoardWithoutOne) {
     EXPECT_EQ(key('n'), 1); // no library file yet
     EXPECT_TRUE(same_board(board, before));
 
-    std::vector<uint8_t> record(41, 0x00);
+    std::vector<uint8_t> record(LIBRARY_RECORD_SIZE, 0x00);
     record[20] = 0x50; // position 40, the centre cell: given 5 either way round
     write_bytes(library, record);
     for (int16_t code : {int16_t{'N'}, int16_t{'n'}}) {

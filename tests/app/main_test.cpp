@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/version.h"
+#include "files/library.h"
 #include "game/random.h"
 #include "platform/machine/machine.h"
 #include "support/machine_power.h"
@@ -30,7 +31,7 @@ const char USAGE[] = "Ninegrid v" NINEGRID_VERSION "\n"
 const char BANNER[] = "Ninegrid v" NINEGRID_VERSION "\n"
                       "Copyright (C) 2026 the Ninegrid developers\n"
                       "\n"
-                      " https://ninegrid.example.org\n"
+                      " " NINEGRID_HOME_PAGE "\n"
                       "\n"
                       "Ninegrid is free software under the MIT License.\n"
                       "See readme.txt for details.\n"
@@ -87,7 +88,7 @@ class MainTest : public testing::Test {
     }
 
     void write_library(const std::string& file) {
-        std::vector<uint8_t> record(41, 0);
+        std::vector<uint8_t> record(LIBRARY_RECORD_SIZE, 0);
         record[0] = 0x12; // a given 1 and 2 at the top left
         write_bytes(file, record);
     }

@@ -61,7 +61,7 @@ TEST(Artwork, AreasUnderTheGridAndTheButtonsArePlain) {
         std::set<uint8_t> seen;
         for (int y = y0; y <= y1; y++) {
             for (int x = x0; x <= x1; x++) {
-                seen.insert(p.background[static_cast<size_t>(y) * DAT_SCREEN_WIDTH + x]);
+                seen.insert(p.background[static_cast<size_t>(y) * PC_SCREEN_WIDTH + x]);
             }
         }
         return seen.size() == 1;

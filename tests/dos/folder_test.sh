@@ -7,15 +7,13 @@
 # zip holding the same bytes.
 # Usage: folder_test.sh DOS-FOLDER BUILD-DIR SOURCE-DIR VERSION [ZIP]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 folder=$1
 build=$2
 source=$3
 version=$4
 zip=${5:-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 libraries=(EASY MEDIUM HARD EXPERT)
 expected=(NINEGRID.COM NINEGRID.LEV NINEGRID.DAT README.TXT LICENSE.TXT)

@@ -26,8 +26,10 @@
 # own sound devices being off, so that it opens no sound device of the host.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
-source "$here/../window/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
 export SDL_AUDIODRIVER=dummy
@@ -47,19 +49,11 @@ trap xvfb_cleanup EXIT
 # The program under test (game_pid, its output in game_logs) is described
 # in every failure while it is set.
 game_logs=()
-fail() {
-    # Once: a failure in a command substitution fails its caller too.
-    [[ -e $work/failed ]] && exit 1
-    : >"$work/failed"
-    echo "FAIL: $*" >&2
+fail_show() {
     if [[ -n $game_pid ]]; then
         process_report DOSBox "$game_pid" "${game_logs[@]}"
-        echo "$process_report" >&2
+        echo "$process_report"
     fi
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
 }
 # A command that fails unchecked (an xdotool call on a window that has
 # gone) ends the test through fail too, which tells what the program did.
@@ -204,18 +198,12 @@ sim_shots() {
     rm -f "$simdir/ninegrid.sav"
     local args=()
     [[ $1 == cga ]] && args=(/cga)
-    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$2" -- \
-        "${args[@]}" >"$dir/stdout.txt") || fail "the runner ended the $1 script with an error"
+    sim_play "$simdir" "$dir/stdout.txt" --script "$dir/script.txt" --exe-dir "$simdir" \
+        --time "$2" -- "${args[@]}"
     cp "$simdir/ninegrid.sav" "$dir/ninegrid.sav" || fail "the runner saved no game"
     # Each input before the save changes the screen, or comparing after it
     # would prove nothing; loading brings back the screen that was saved.
-    local previous=start
-    for name in digit entry note cleared; do
-        if "$compare" "$dir/$previous.png" "$dir/$name.png" >/dev/null; then
-            fail "the runner shows the same $mode screen for $previous and $name"
-        fi
-        previous=$name
-    done
+    screens_all_differ "$dir" start digit entry note cleared
     "$compare" "$dir/note.png" "$dir/loaded.png" >/dev/null ||
         fail "the runner's $mode game after F7 is not the one saved"
 }
@@ -385,8 +373,8 @@ expert_shots() {
     done
     script+="key ESC"$'\n'
     printf '%s' "$script" >"$dir/script.txt"
-    (cd "$simdir" && "$sim" --script "$dir/script.txt" --exe-dir "$simdir" --time "$1" -- \
-        EXPERT.LEV >"$dir/stdout.txt") || fail "the runner ended the expert script with an error"
+    sim_play "$simdir" "$dir/stdout.txt" --script "$dir/script.txt" --exe-dir "$simdir" \
+        --time "$1" -- EXPERT.LEV
 }
 
 expert() {

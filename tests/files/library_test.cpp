@@ -47,7 +47,7 @@ void expect_loaded(const game_board& board, const std::vector<uint8_t>& record, 
 
 // A record with every nibble value 0..15 in it and byte 40's low nibble set.
 std::vector<uint8_t> mixed_record(uint8_t byte40_low) {
-    std::vector<uint8_t> record(41);
+    std::vector<uint8_t> record(LIBRARY_RECORD_SIZE);
     for (int p = 0; p < 81; ++p) {
         int value = (p * 7 + 3) % 16;
         record[static_cast<size_t>(p / 2)] |= static_cast<uint8_t>(p % 2 == 0 ? value << 4 : value);
@@ -136,8 +136,11 @@ TEST(LibraryTest, UnusableFilesLeaveBoardAndDrawsAlone) {
         size_t size; // bytes in the file; SIZE_MAX: no file at all
         int16_t result;
     } cases[] = {
-        {"missing.lev", SIZE_MAX, -1}, {"empty.lev", 0, -2},        {"short.lev", 40, -2},
-        {"long.lev", 42, -2},          {"odd.lev", 41 * 3 + 1, -2},
+        {"missing.lev", SIZE_MAX, -1},
+        {"empty.lev", 0, -2},
+        {"short.lev", LIBRARY_RECORD_SIZE - 1, -2},
+        {"long.lev", LIBRARY_RECORD_SIZE + 1, -2},
+        {"odd.lev", LIBRARY_RECORD_SIZE * 3 + 1, -2},
     };
     for (const auto& c : cases) {
         if (c.size != SIZE_MAX) {
@@ -156,7 +159,7 @@ TEST(LibraryTest, UnusableFilesLeaveBoardAndDrawsAlone) {
 // digits 1..9) and the mirror of that in its last five, so either direction
 // reads back the record's number.
 std::vector<uint8_t> numbered_record(long index) {
-    std::vector<uint8_t> record(41);
+    std::vector<uint8_t> record(LIBRARY_RECORD_SIZE);
     int digits[5];
     for (int k = 0; k < 5; ++k) {
         digits[k] = static_cast<int>(index % 9) + 1;
@@ -182,7 +185,7 @@ long record_number(const game_board& board) {
 
 void write_numbered_library(const std::string& file, long count) {
     std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(count) * 41);
+    bytes.reserve(static_cast<size_t>(count * LIBRARY_RECORD_SIZE));
     for (long i = 0; i < count; ++i) {
         std::vector<uint8_t> record = numbered_record(i);
         bytes.insert(bytes.end(), record.begin(), record.end());

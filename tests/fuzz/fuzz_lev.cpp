@@ -53,12 +53,12 @@ bool text_puzzles(std::string_view bytes, std::vector<lev::grid>* out) {
     return true;
 }
 
-// Library: whole 41-byte records; nibbles above 9 are empty cells.
+// Library: whole records; nibbles above 9 are empty cells.
 bool library_puzzles(std::string_view bytes, std::vector<lev::grid>* out) {
-    if (bytes.empty() || bytes.size() % 41 != 0) {
+    if (bytes.empty() || bytes.size() % LIBRARY_RECORD_SIZE != 0) {
         return false;
     }
-    for (size_t at = 0; at < bytes.size(); at += 41) {
+    for (size_t at = 0; at < bytes.size(); at += LIBRARY_RECORD_SIZE) {
         lev::grid g{};
         for (size_t p = 0; p < 81; ++p) {
             uint8_t byte = static_cast<uint8_t>(bytes[at + p / 2]);
@@ -92,6 +92,10 @@ void check_solver(const lev::grid& puzzle) {
     lev::grid solution{};
     int count = lev::count_solutions(puzzle, 2, &solution);
     fuzz_check(count >= 0 && count <= 2, "the solver counts up to its limit");
+    lev::grid portable{};
+    fuzz_check(lev::count_solutions_portable(puzzle, 2, &portable) == count &&
+                   (count == 0 || portable == solution),
+               "the solver's portable build gives the same answer");
     bool legal = breaks_no_rule(puzzle);
     fuzz_check(lev::broken_rule(puzzle).empty() == legal,
                "a broken rule is named when there is one");

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr size_t RECORD_SIZE = 41;
 constexpr uint16_t SEEDS[] = {0, 1, 0x7FFF, 0xFFFF};
 
 // A game in progress that no loader produces: digits, notes, marks and a
@@ -38,7 +37,7 @@ game_board game_in_progress(uint16_t seed) {
 game_board expected_board(const uint8_t* data, size_t index, int direction) {
     game_board board{};
     board.selector_dirty = 0x1FF;
-    const uint8_t* record = data + index * RECORD_SIZE;
+    const uint8_t* record = data + index * LIBRARY_RECORD_SIZE;
     for (int row = 0; row < 9; ++row) {
         for (int column = 0; column < 9; ++column) {
             int position = row * 9 + column;
@@ -71,7 +70,7 @@ void load_under_seed(const std::string& path, const uint8_t* data, size_t size, 
 
     int16_t result = load_random_puzzle(&board, path.c_str());
 
-    if (size == 0 || size % RECORD_SIZE != 0) {
+    if (size == 0 || size % LIBRARY_RECORD_SIZE != 0) {
         fuzz_check(result == -2, "an unusable library answers -2");
         fuzz_check(std::memcmp(&board, &before, sizeof board) == 0,
                    "a turned-down library left the board as it was");
@@ -79,7 +78,7 @@ void load_under_seed(const std::string& path, const uint8_t* data, size_t size, 
         return;
     }
     fuzz_check(result == 0, "a library of whole records loads");
-    size_t records = size / RECORD_SIZE;
+    size_t records = size / LIBRARY_RECORD_SIZE;
     size_t index = static_cast<size_t>(numbers.next()) % records;
     int direction = numbers.next() % 2;
     fuzz_check(same_board(board, expected_board(data, index, direction)),

@@ -26,6 +26,7 @@
 #include "gfx/video.h"
 #include "platform/machine/machine.h"
 #include "platform/pc.h"
+#include "support/video_clear.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/machine/machine.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
+#include "support/video_clear.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gfx/video.h"
 #include "platform/machine/machine.h"
 #include "support/machine_power.h"
+#include "support/video_clear.h"
 
 namespace {
 

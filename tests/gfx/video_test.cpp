@@ -10,6 +10,7 @@
 #include "platform/machine/machine.h"
 #include "platform/pc.h"
 #include "support/machine_power.h"
+#include "support/video_clear.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(VideoOpen, DoubleBufferStartsZeroAndLeavesVideoMemoryAlone) {
     std::vector<uint8_t> zeros(CGA_FRAME_BYTES, 0);
     EXPECT_EQ(snapshot(surface), zeros);
 
-    put_pixel_run(surface, 5, 3, 2, 1);
+    fill_hline(surface, 5, 3, 1, 2);
     EXPECT_EQ(surface->pixels[8273], 0x20);
     EXPECT_EQ(pc_memory(0xB800, 0)[8273], 0x00) << "shown before the flip";
     video_flip(surface);
@@ -115,7 +116,7 @@ TEST(VideoOpen, WithoutBufferDrawsIntoVideoMemory) {
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->pixels, pc_memory(c.segment, 0));
         EXPECT_EQ(machine_video_mode(), c.mode);
-        put_pixel_run(surface, 100, 150, 3, 1);
+        fill_hline(surface, 100, 150, 1, 3);
         EXPECT_EQ(display_indices()[150 * 320 + 100], 3);
         // Without a buffer the flip has nothing to do.
         std::vector<uint8_t> before = snapshot(surface);
@@ -216,7 +217,7 @@ TEST(VideoPixels, ColoursAreReducedByMode) {
         video_surface* surface = video_open(c.mode, SURFACE_DOUBLE_BUFFER);
         ASSERT_NE(surface, nullptr);
         video_clear(surface, 1);
-        put_pixel_run(surface, 37, 11, c.colour, 1);
+        fill_hline(surface, 37, 11, 1, c.colour);
         fill_hline(surface, 40, 12, 3, c.colour);
         draw_vline(surface, 50, 13, 2, c.colour);
         EXPECT_EQ(pixel(surface, 37, 11), c.expected);
@@ -240,7 +241,7 @@ TEST(VideoPixels, CgaWriteKeepsTheOtherThreePixelsOfItsByte) {
                  {8, 1, 0x64}, {9, 3, 0xF4}, {11, 2, 0xE6}, {10, 2, 0xE8}};
     for (const auto& c : cases) {
         surface->pixels[offset] = 0xE4;
-        put_pixel_run(surface, c.x, 7, c.colour, 1);
+        fill_hline(surface, c.x, 7, 1, c.colour);
         EXPECT_EQ(surface->pixels[offset], c.expected) << "x " << c.x << " colour " << c.colour;
         EXPECT_EQ(surface->pixels[offset - 1], 0);
         EXPECT_EQ(surface->pixels[offset + 1], 0);
@@ -252,8 +253,8 @@ TEST(VideoPixels, RunsCoverTheirCountAcrossCgaBytes) {
     power_on();
     video_surface* surface = video_open(MODE_CGA_4, SURFACE_DOUBLE_BUFFER);
     ASSERT_NE(surface, nullptr);
-    put_pixel_run(surface, 3, 198, 1, 6);
-    put_pixel_run(surface, 314, 199, 2, 6);
+    fill_hline(surface, 3, 198, 6, 1);
+    fill_hline(surface, 314, 199, 6, 2);
     for (int x = 0; x < 320; ++x) {
         EXPECT_EQ(pixel(surface, x, 198), x >= 3 && x < 9 ? 1 : 0) << x;
         EXPECT_EQ(pixel(surface, x, 199), x >= 314 ? 2 : 0) << x;
@@ -266,9 +267,8 @@ TEST(VideoPixels, RunsCoverTheirCountAcrossCgaBytes) {
 TEST_P(VideoModes, EmptyRunsAndLinesChangeNothing) {
     video_clear(surface, 1);
     std::vector<uint8_t> before = snapshot(surface);
-    put_pixel_run(surface, 10, 10, 3, 0);
-    put_pixel_run(surface, 10, 10, 3, -4);
     fill_hline(surface, 10, 10, 0, 3);
+    fill_hline(surface, 10, 10, -4, 3);
     draw_vline(surface, 10, 10, 0, 3);
     draw_vline(surface, 10, 10, -2, 3);
     fill_rect(surface, 10, 10, 5, 0, 3);
@@ -366,7 +366,7 @@ TEST(VideoCgaCopyLine, CopiesOneLineAcrossBanks) {
     video_surface* surface = video_open(MODE_CGA_4, SURFACE_DOUBLE_BUFFER);
     ASSERT_NE(surface, nullptr);
     for (int16_t x = 0; x < 320; ++x) {
-        put_pixel_run(surface, x, 1, static_cast<int16_t>(x % 3 + 1), 1);
+        fill_hline(surface, x, 1, 1, static_cast<int16_t>(x % 3 + 1));
     }
     std::vector<uint8_t> before = snapshot(surface);
     cga_copy_line(surface, 4, 1);

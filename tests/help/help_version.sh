@@ -6,14 +6,12 @@
 # version. Followed by the name and, where given, lines the help must hold.
 # Usage: help_version.sh VERSION PROGRAM[|NEEDED[|NEEDED...]]...
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 version=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 cd "$work"
 for entry in "$@"; do
     IFS='|' read -r -a parts <<<"$entry"

@@ -144,20 +144,4 @@ TEST_F(Mouse, CoordinatesAreOptional) {
     EXPECT_EQ(y, 102);
 }
 
-TEST_F(Mouse, PositionReportsTheButtonsHeld) {
-    machine_mouse_move(320, 100);
-    int16_t x = UNSET;
-    int16_t y = UNSET;
-    EXPECT_EQ(mouse_position(&x, &y), 0);
-    EXPECT_EQ(x, 320);
-    EXPECT_EQ(y, 100);
-    machine_mouse_button(1, true);
-    EXPECT_EQ(mouse_position(nullptr, nullptr), 2);
-    machine_mouse_button(0, true);
-    machine_mouse_move(0, 0);
-    EXPECT_EQ(mouse_position(&x, nullptr), 3);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 100);
-}
-
 } // namespace

@@ -12,6 +12,8 @@
 # Usage: install_test.sh BUILD_DIR PREFIX BINDIR GAME_BINDIR GAME_DATA_DIR DATAROOTDIR
 # (the directories as the build was configured, all but PREFIX relative)
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 build=$(cd "$1" && pwd)
 prefix=$2
 bin=$prefix/$3
@@ -26,10 +28,6 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$work"
 root=$work/root
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 DESTDIR=$root cmake --install "$build" >"$work/install.log"
 

@@ -5,6 +5,8 @@
 #   - lintian reports no error (its warnings are shown).
 # Usage: package_test.sh BUILD_DIR VERSION GAME_BINDIR GAME_DATA_DIR (full paths)
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 build=$(cd "$1" && pwd)
 version=$2
 game_bin=$3
@@ -14,10 +16,6 @@ trap 'rm -rf "$work"' EXIT
 # lintian leaves its cache of ELF facts (mldbm-elf-*) in the temporary
 # directory: here that is the work directory, removed at the end.
 export TMPDIR=$work
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
     fail "cpack: $(cat "$work/cpack.log")"

@@ -15,12 +15,14 @@
 # Usage: player_test.sh BUILD_DIR PREFIX GAME_BINDIR GAME_DATA_DIR DATAROOTDIR WINDOW-COMPARE
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
-source "$here/../window/xvfb.sh"
-# shellcheck source-path=SCRIPTDIR source=../window/window_driver.sh
-source "$here/../window/window_driver.sh"
 build=$(cd "$1" && pwd)
 prefix=$2
 game_bin=$prefix/$3
@@ -33,13 +35,11 @@ xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
 root=$work/root
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    [[ -n ${run:-} && -f $work/$run.err ]] && echo "the game's standard error: $(cat "$work/$run.err")" >&2
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
+# On failure, the standard error of the game's latest run.
+fail_show() {
+    if [[ -n ${run:-} && -f $work/$run.err ]]; then
+        echo "the game's standard error: $(cat "$work/$run.err")"
+    fi
 }
 
 DESTDIR=$root cmake --install "$build" >"$work/install.log"
@@ -67,11 +67,8 @@ if ! xvfb_start "$work" -noreset; then
     test_skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 fi
 # The server answers a client before any game is started.
-for ((i = 0; i < 50; i++)); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_until 5 x_answers || fail "the X server on $DISPLAY does not answer"
 
 home=$work/home
 mkdir -p "$home"

@@ -82,125 +82,123 @@ TEST_P(LevTechnique, AppliesWhereSimplerOnesDoNot) {
 
 // In each case `after` starts as a copy of `before`, with the technique's
 // own effect written out by hand.
-std::vector<technique_case> cases() {
-    return {
-        {"pointing", technique::pointing,
-         [](pencil* b, pencil* a) {
-             // In box 1 the 1 can only go in row 1: it leaves the rest of row 1.
-             for (int r = 1; r < 3; ++r) {
-                 for (int c = 0; c < 3; ++c) {
-                     b->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
-                 }
+const std::vector<technique_case> TECHNIQUE_CASES = {
+    {"pointing", technique::pointing,
+     [](pencil* b, pencil* a) {
+         // In box 1 the 1 can only go in row 1: it leaves the rest of row 1.
+         for (int r = 1; r < 3; ++r) {
+             for (int c = 0; c < 3; ++c) {
+                 b->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
              }
-             *a = *b;
-             for (int c = 3; c < 9; ++c) {
-                 a->cand[at(0, c)] &= static_cast<std::uint16_t>(~bit(1));
+         }
+         *a = *b;
+         for (int c = 3; c < 9; ++c) {
+             a->cand[at(0, c)] &= static_cast<std::uint16_t>(~bit(1));
+         }
+     }},
+    {"claiming", technique::claiming,
+     [](pencil* b, pencil* a) {
+         // In row 1 the 1 can only go in box 1: it leaves the rest of box 1.
+         remove_from_row(b, 0, 1, {0, 1, 2});
+         *a = *b;
+         for (int r = 1; r < 3; ++r) {
+             for (int c = 0; c < 3; ++c) {
+                 a->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
              }
-         }},
-        {"claiming", technique::claiming,
-         [](pencil* b, pencil* a) {
-             // In row 1 the 1 can only go in box 1: it leaves the rest of box 1.
-             remove_from_row(b, 0, 1, {0, 1, 2});
-             *a = *b;
-             for (int r = 1; r < 3; ++r) {
-                 for (int c = 0; c < 3; ++c) {
-                     a->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
-                 }
+         }
+     }},
+    {"naked_pair", technique::naked_pair,
+     [](pencil* b, pencil* a) {
+         b->cand[at(0, 0)] = b->cand[at(0, 4)] = digits({1, 2});
+         *a = *b;
+         for (int c : {1, 2, 3, 5, 6, 7, 8}) {
+             a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2}));
+         }
+     }},
+    {"hidden_pair", technique::hidden_pair,
+     [](pencil* b, pencil* a) {
+         remove_from_row(b, 0, 1, {0, 4});
+         remove_from_row(b, 0, 2, {0, 4});
+         *a = *b;
+         a->cand[at(0, 0)] = a->cand[at(0, 4)] = digits({1, 2});
+     }},
+    {"naked_triple", technique::naked_triple,
+     [](pencil* b, pencil* a) {
+         b->cand[at(0, 0)] = digits({1, 2});
+         b->cand[at(0, 3)] = digits({2, 3});
+         b->cand[at(0, 6)] = digits({1, 3});
+         *a = *b;
+         for (int c : {1, 2, 4, 5, 7, 8}) {
+             a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2, 3}));
+         }
+     }},
+    {"hidden_triple", technique::hidden_triple,
+     [](pencil* b, pencil* a) {
+         for (int d : {1, 2, 3}) {
+             remove_from_row(b, 0, d, {0, 3, 6});
+         }
+         *a = *b;
+         a->cand[at(0, 0)] = a->cand[at(0, 3)] = a->cand[at(0, 6)] = digits({1, 2, 3});
+     }},
+    {"x_wing", technique::x_wing,
+     [](pencil* b, pencil* a) {
+         // Rows 1 and 5 hold their 1 in columns 3 and 7: so do those columns.
+         remove_from_row(b, 0, 1, {2, 6});
+         remove_from_row(b, 4, 1, {2, 6});
+         *a = *b;
+         for (int r : {1, 2, 3, 5, 6, 7, 8}) {
+             a->cand[at(r, 2)] &= static_cast<std::uint16_t>(~bit(1));
+             a->cand[at(r, 6)] &= static_cast<std::uint16_t>(~bit(1));
+         }
+     }},
+    {"xy_wing", technique::xy_wing,
+     [](pencil* b, pencil* a) {
+         // Pivot {1,2} at r1c1, pincers {1,3} at r1c5 and {2,3} at r5c1:
+         // one pincer is 3, so r5c5, which sees both, is not.
+         b->cand[at(0, 0)] = digits({1, 2});
+         b->cand[at(0, 4)] = digits({1, 3});
+         b->cand[at(4, 0)] = digits({2, 3});
+         *a = *b;
+         a->cand[at(4, 4)] &= static_cast<std::uint16_t>(~bit(3));
+     }},
+    {"naked_quad", technique::naked_quad,
+     [](pencil* b, pencil* a) {
+         b->cand[at(0, 0)] = digits({1, 2});
+         b->cand[at(0, 3)] = digits({2, 3});
+         b->cand[at(0, 6)] = digits({3, 4});
+         b->cand[at(0, 8)] = digits({1, 4});
+         *a = *b;
+         for (int c : {1, 2, 4, 5, 7}) {
+             a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2, 3, 4}));
+         }
+     }},
+    {"hidden_quad", technique::hidden_quad,
+     [](pencil* b, pencil* a) {
+         for (int d : {1, 2, 3, 4}) {
+             remove_from_row(b, 0, d, {0, 3, 6, 8});
+         }
+         *a = *b;
+         for (int c : {0, 3, 6, 8}) {
+             a->cand[at(0, c)] = digits({1, 2, 3, 4});
+         }
+     }},
+    {"swordfish", technique::swordfish,
+     [](pencil* b, pencil* a) {
+         // Rows 1, 4 and 7 hold their 1 in columns 1, 5 and 9 (two each,
+         // no two rows on the same pair): no X-wing, but a swordfish.
+         remove_from_row(b, 0, 1, {0, 4});
+         remove_from_row(b, 3, 1, {4, 8});
+         remove_from_row(b, 6, 1, {0, 8});
+         *a = *b;
+         for (int r : {1, 2, 4, 5, 7, 8}) {
+             for (int c : {0, 4, 8}) {
+                 a->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
              }
-         }},
-        {"naked_pair", technique::naked_pair,
-         [](pencil* b, pencil* a) {
-             b->cand[at(0, 0)] = b->cand[at(0, 4)] = digits({1, 2});
-             *a = *b;
-             for (int c : {1, 2, 3, 5, 6, 7, 8}) {
-                 a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2}));
-             }
-         }},
-        {"hidden_pair", technique::hidden_pair,
-         [](pencil* b, pencil* a) {
-             remove_from_row(b, 0, 1, {0, 4});
-             remove_from_row(b, 0, 2, {0, 4});
-             *a = *b;
-             a->cand[at(0, 0)] = a->cand[at(0, 4)] = digits({1, 2});
-         }},
-        {"naked_triple", technique::naked_triple,
-         [](pencil* b, pencil* a) {
-             b->cand[at(0, 0)] = digits({1, 2});
-             b->cand[at(0, 3)] = digits({2, 3});
-             b->cand[at(0, 6)] = digits({1, 3});
-             *a = *b;
-             for (int c : {1, 2, 4, 5, 7, 8}) {
-                 a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2, 3}));
-             }
-         }},
-        {"hidden_triple", technique::hidden_triple,
-         [](pencil* b, pencil* a) {
-             for (int d : {1, 2, 3}) {
-                 remove_from_row(b, 0, d, {0, 3, 6});
-             }
-             *a = *b;
-             a->cand[at(0, 0)] = a->cand[at(0, 3)] = a->cand[at(0, 6)] = digits({1, 2, 3});
-         }},
-        {"x_wing", technique::x_wing,
-         [](pencil* b, pencil* a) {
-             // Rows 1 and 5 hold their 1 in columns 3 and 7: so do those columns.
-             remove_from_row(b, 0, 1, {2, 6});
-             remove_from_row(b, 4, 1, {2, 6});
-             *a = *b;
-             for (int r : {1, 2, 3, 5, 6, 7, 8}) {
-                 a->cand[at(r, 2)] &= static_cast<std::uint16_t>(~bit(1));
-                 a->cand[at(r, 6)] &= static_cast<std::uint16_t>(~bit(1));
-             }
-         }},
-        {"xy_wing", technique::xy_wing,
-         [](pencil* b, pencil* a) {
-             // Pivot {1,2} at r1c1, pincers {1,3} at r1c5 and {2,3} at r5c1:
-             // one pincer is 3, so r5c5, which sees both, is not.
-             b->cand[at(0, 0)] = digits({1, 2});
-             b->cand[at(0, 4)] = digits({1, 3});
-             b->cand[at(4, 0)] = digits({2, 3});
-             *a = *b;
-             a->cand[at(4, 4)] &= static_cast<std::uint16_t>(~bit(3));
-         }},
-        {"naked_quad", technique::naked_quad,
-         [](pencil* b, pencil* a) {
-             b->cand[at(0, 0)] = digits({1, 2});
-             b->cand[at(0, 3)] = digits({2, 3});
-             b->cand[at(0, 6)] = digits({3, 4});
-             b->cand[at(0, 8)] = digits({1, 4});
-             *a = *b;
-             for (int c : {1, 2, 4, 5, 7}) {
-                 a->cand[at(0, c)] = static_cast<std::uint16_t>(ALL & ~digits({1, 2, 3, 4}));
-             }
-         }},
-        {"hidden_quad", technique::hidden_quad,
-         [](pencil* b, pencil* a) {
-             for (int d : {1, 2, 3, 4}) {
-                 remove_from_row(b, 0, d, {0, 3, 6, 8});
-             }
-             *a = *b;
-             for (int c : {0, 3, 6, 8}) {
-                 a->cand[at(0, c)] = digits({1, 2, 3, 4});
-             }
-         }},
-        {"swordfish", technique::swordfish,
-         [](pencil* b, pencil* a) {
-             // Rows 1, 4 and 7 hold their 1 in columns 1, 5 and 9 (two each,
-             // no two rows on the same pair): no X-wing, but a swordfish.
-             remove_from_row(b, 0, 1, {0, 4});
-             remove_from_row(b, 3, 1, {4, 8});
-             remove_from_row(b, 6, 1, {0, 8});
-             *a = *b;
-             for (int r : {1, 2, 4, 5, 7, 8}) {
-                 for (int c : {0, 4, 8}) {
-                     a->cand[at(r, c)] &= static_cast<std::uint16_t>(~bit(1));
-                 }
-             }
-         }},
-    };
-}
+         }
+     }},
+};
 
-INSTANTIATE_TEST_SUITE_P(Rater, LevTechnique, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Rater, LevTechnique, ::testing::ValuesIn(TECHNIQUE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevSingles, NakedAndHiddenSinglePlaceTheForcedDigit) {

@@ -6,6 +6,7 @@
 #include "solver.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,18 @@ int reference_count(grid* g, int p, int limit) {
         }
     }
     return n;
+}
+
+using count_fn = int (*)(const grid&, int, grid*);
+
+// The solver's builds this processor can run: the portable one always, the
+// AVX-512 one where the processor has it.
+std::vector<count_fn> solver_builds() {
+    std::vector<count_fn> builds = {lev::count_solutions_portable};
+    if (lev::solver_has_avx512()) {
+        builds.push_back(lev::count_solutions_avx512);
+    }
+    return builds;
 }
 
 // Every given of the puzzle g stands unchanged in its solution s.
@@ -144,6 +157,43 @@ TEST(LevSolver, SeveralSolutions) {
     EXPECT_TRUE(found);
 }
 
+// The solution found first, which `solve` prints and the callers keep,
+// stays the same when the search gets faster: for proper puzzles it is the
+// only one; for puzzles with several, the search order decides, and these
+// were recorded before the solver changed.
+TEST(LevSolver, FirstSolutionStaysTheSame) {
+    struct case_ {
+        const char* puzzle;
+        int count;
+        const char* first;
+    };
+    const case_ cases[] = {
+        // A hard one from tdoku's generator: many branches, one solution.
+        {".2.1.93..9...5.....78....2....6..4....2.......1.....53..34.8....5.7..1.........9.", 1,
+         "425189376936257841178364529389675412542931687617842953793418265254796138861523794"},
+        {"......6.9....42.58.1....2...6...5.2..4.......2...8.5....2.17.....96....71...9.8..", 2,
+         "728351649936742158415869273861935724543276981297184536682417395359628417174593862"},
+        {"............84..........76........1...............7....5.2........5.........8....", 2,
+         "124376589567849123389125764875432916943618257612957438758264391436591872291783645"},
+        {".8......64....5...7..8..5..5.......4.6..5.8.........5.67.......8................1", 2,
+         "285793416436125798719846532527318964163459827948267153671934285852671349394582671"},
+        // No solution, though no rule is broken.
+        {"..3.6.8.....7.4.52....8...7.....3..53.98......24.....66521..7.8.18...5.........6.", 0,
+         nullptr},
+    };
+    for (count_fn count : solver_builds()) {
+        for (const case_& c : cases) {
+            const grid g = from_text(c.puzzle);
+            ASSERT_TRUE(lev::broken_rule(g).empty()) << c.puzzle;
+            grid s{};
+            EXPECT_EQ(count(g, 2, &s), c.count) << c.puzzle;
+            if (c.first != nullptr) {
+                EXPECT_EQ(lev::format_line(s), c.first) << c.puzzle;
+            }
+        }
+    }
+}
+
 TEST(LevSolver, AgreesWithPlainBacktracking) {
     // Generated puzzles with a few extra givens taken away: a mix of
     // unique and several solutions.
@@ -164,6 +214,12 @@ TEST(LevSolver, AgreesWithPlainBacktracking) {
         grid copy = g;
         const int expected = lev::broken_rule(g).empty() ? reference_count(&copy, 0, 2) : 0;
         EXPECT_EQ(lev::count_solutions(g, 2), expected) << lev::format_line(g);
+        for (count_fn count : solver_builds()) {
+            grid first{}, first_default{};
+            EXPECT_EQ(count(g, 2, &first), expected) << lev::format_line(g);
+            lev::count_solutions(g, 2, &first_default);
+            EXPECT_EQ(first, first_default) << lev::format_line(g);
+        }
         ++counts[expected];
     }
     // The mix really has more than one kind.

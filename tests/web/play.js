@@ -10,7 +10,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { launch } = require("./cdp.js");
+const { launch } = require("../support/cdp.js");
 const { decodePng } = require("./png.js");
 
 const [url, work] = process.argv.slice(2);
@@ -32,11 +32,18 @@ function distinctShots(folder, name) {
     .map((f) => [folder, f.slice(0, -4)]);
 }
 
-// The canvas's pixels as RGB, 320x200.
+// The game's screen size, which the page gives the canvas from the game's
+// own header.
+async function screenSize(page) {
+  return JSON.parse(await page.evaluate(
+    "(() => { const c = document.getElementById('screen'); return JSON.stringify([c.width, c.height]); })()"));
+}
+
+// The canvas's pixels as RGB, one per screen pixel.
 async function canvasRgb(page) {
   const base64 = await page.evaluate(`(() => {
-    const data = document.getElementById("screen").getContext("2d")
-      .getImageData(0, 0, 320, 200).data;
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let text = "";
     for (let i = 0; i < data.length; i += 4) {
       text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
@@ -57,8 +64,8 @@ function differences(a, b) {
   return { count, first };
 }
 
-function writePpm(file, rgb) {
-  fs.writeFileSync(file, Buffer.concat([Buffer.from("P6\n320 200\n255\n"), rgb]));
+function writePpm(file, [width, height], rgb) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), rgb]));
 }
 
 // Waits until the canvas shows one of the candidate shots, each a folder
@@ -75,11 +82,12 @@ async function expectAny(page, candidates) {
     await new Promise((r) => setTimeout(r, 20));
   }
   const [folder, name] = candidates[0];
-  writePpm(path.join(work, `page_${name}.ppm`), capture);
+  const size = await screenSize(page);
+  writePpm(path.join(work, `page_${name}.ppm`), size, capture);
   const d = differences(capture, wanted[0]);
   fail(`the canvas never showed ${candidates.map((c) => c.join("/")).join(" or ")}: ` +
-    `${d.count} pixels differ from ${folder}/${name}, the first at (${d.first % 320}, ` +
-    `${Math.floor(d.first / 320)})`);
+    `${d.count} pixels differ from ${folder}/${name}, the first at (${d.first % size[0]}, ` +
+    `${Math.floor(d.first / size[0])})`);
 }
 
 // The same for one name in any of the folders; answers the folder.
@@ -125,12 +133,13 @@ async function checkScreenshot(page, folder, name) {
   fs.writeFileSync(file, Buffer.from(shot.data, "base64"));
   const image = decodePng(fs.readFileSync(file));
   const want = expected(folder, name);
+  const [width, height] = await screenSize(page);
   let wrong = 0;
-  for (let y = 0; y < 200; y++) {
-    for (let x = 0; x < 320; x++) {
-      const sx = Math.floor(rect.left + (x + 0.5) * rect.width / 320);
-      const sy = Math.floor(rect.top + (y + 0.5) * rect.height / 200);
-      const i = 3 * (sy * image.width + sx), j = 3 * (y * 320 + x);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const sx = Math.floor(rect.left + (x + 0.5) * rect.width / width);
+      const sy = Math.floor(rect.top + (y + 0.5) * rect.height / height);
+      const i = 3 * (sy * image.width + sx), j = 3 * (y * width + x);
       for (let k = 0; k < 3; k++) {
         if (image.rgb[i + k] !== want[j + k]) {
           wrong++;

@@ -16,20 +16,19 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 page=$(cd "$1" && pwd)
 sim=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+# The fixture libraries are packed by the puzzle library tool beside the
+# runner, so that the record layout is written in one place.
+lev=$(dirname "$sim")/ninegrid-lev
 
-# shellcheck source=http_server.sh
-source "$here/http_server.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/http_server.sh
+source "$here/../support/http_server.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 work=$(mktemp -d)
 trap http_cleanup EXIT
 keep=$PWD/web-e2e-failure
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    rm -rf "$keep"/profile-* "$keep/site"
-    echo "(shots and captures kept in $keep)" >&2
-    exit 1
-}
+# The browser's profiles and the served copy of the page are not kept.
+keep_skip="profile-* site"
 
 for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat; do
     [[ -f $page/$f ]] || fail "$page/$f is missing: build the page first (scripts/build-web)"
@@ -39,24 +38,18 @@ done
 # so the same cells are empty in both orientations, while the digits are
 # not: the two orientations look different. -------------------------------
 puzzle=.....6..2...78.6....8.145..9.51...6..17...48..4...72.1..149.3....4.73...7..6.....
-digits=${puzzle//./0}
-hex=""
-padded=${digits}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
 mkdir -p "$work/site"
 cp "$page"/* "$work/site/"
-printf "$hex" >"$work/site/one.lev"
+echo "$puzzle" >"$work/one.txt"
+"$lev" pack "$work/one.txt" "$work/site/one.lev" >/dev/null || fail "ninegrid-lev could not pack the fixture"
 # A copy of the page without its program, as a failed download leaves it.
 mkdir "$work/site/broken"
 cp "$page/index.html" "$page/ninegrid.js" "$work/site/broken/"
-[[ $(stat -c %s "$work/site/one.lev") == 41 ]] || fail "the fixture library is not one record"
 # A solved grid but for its centre (a 9), which a half turn leaves in place:
 # one click wins in either orientation.
 near=123456789456789123789123456234567891567801234891234567345678912678912345912345678
-hex=""
-padded=${near}0
-for ((i = 0; i < 82; i += 2)); do hex+="\\x${padded:i:2}"; done
-printf "$hex" >"$work/site/near.lev"
+echo "$near" >"$work/near.txt"
+"$lev" pack "$work/near.txt" "$work/site/near.lev" >/dev/null || fail "ninegrid-lev could not pack the second fixture"
 
 # --- The runner's screens for the same script, in both orientations -------
 cat >"$work/play.txt" <<'SCRIPT'
@@ -125,12 +118,10 @@ SCRIPT
 # program directory it is (the picture file is put there, the saved game
 # goes there).
 runner() {
-    local dir=$1 time=$2 script=$3 output=$4 status=0
+    local dir=$1 time=$2 script=$3 output=$4
     shift 4
     cp "$work/site/ninegrid.dat" "$dir/"
-    (cd "$dir" && "$sim" --script "$work/$script" --exe-dir "$dir" --time "$time" \
-        -- "$@" >"$output") || status=$?
-    [[ $status == 0 ]] || fail "ninegrid-sim ended $script ($time) with status $status"
+    sim_play "$dir" "$output" --script "$work/$script" --exe-dir "$dir" --time "$time" -- "$@"
 }
 
 # Start times a second apart seed the random numbers differently; the
@@ -187,14 +178,8 @@ done
 cmp -s "$(ls "$work/win"/win-*.png | head -1)" "$(ls "$work/win"/next-*.png | head -1)" &&
     fail "the runner shows no congratulation"
 
-# Every step must change the screen, or comparing after it proves nothing.
-previous=""
-for shot in start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 space help closed cleared entry2; do
-    if [[ -n $previous ]] && cmp -s "$work/a/$previous.png" "$work/a/$shot.png"; then
-        fail "the runner shows the same screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+screens_all_differ "$work/a" start digit entry note key1 key2 key3 key4 key5 key6 key7 key8 key9 \
+    space help closed cleared entry2
 cmp -s "$work/a/start.png" "$work/a/cga.png" && fail "the runner's CGA screen is the VGA one"
 
 # --- The phone: the page in a folder of its own whose default library is the
@@ -251,13 +236,9 @@ rm -rf "$work/phone"/run*
     fail "the runner's new puzzles on the phone are not the two orientations"
 [[ $(stat -c %s "$work/a/phone/ninegrid.sav") == 163 ]] ||
     fail "the runner's saved game on the phone is not 163 bytes"
-previous=""
-for shot in start digit entry note note2 digit5 help closed saved cleared loaded; do
-    if [[ -n $previous && $previous != closed ]] && cmp -s "$work/a/phone/$previous.png" "$work/a/phone/$shot.png"; then
-        fail "the runner shows the same phone screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+# Closing the help box and saving may show the same screen.
+screens_all_differ "$work/a/phone" start digit entry note note2 digit5 help closed
+screens_all_differ "$work/a/phone" saved cleared loaded
 
 # --- The page ----------------------------------------------------------------
 http_serve "$work" "$work/site" || fail "the HTTP server did not start: $(cat "$work/http.log")"

@@ -9,12 +9,14 @@
 # Skipped (tests/support/skip.sh) when Xvfb or openbox is missing or does not start.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source-path=SCRIPTDIR source=xvfb.sh
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
-source "$here/xvfb.sh"
-# shellcheck source-path=SCRIPTDIR source=window_driver.sh
-source "$here/window_driver.sh"
 
 game=$1
 sim=$2
@@ -33,15 +35,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
+# On failure, the game's and the window manager's logs.
+fail_show() {
+    local log
     for log in "$work"/*.err "$work/wm.log"; do
-        [[ -s $log ]] && echo "--- $log:" >&2 && cat "$log" >&2
+        if [[ -s $log ]]; then
+            echo "--- $log:"
+            cat "$log"
+        fi
     done
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
 }
 
 if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then

@@ -13,9 +13,11 @@
 # client; each must print the exit banner and exit 0.
 # Skipped (tests/support/skip.sh) only when no Xvfb server can be started.
 set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=xvfb.sh
-source "$here/xvfb.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
 
@@ -40,19 +42,11 @@ trap xvfb_cleanup EXIT
 # The program under test (game_pid, its output in game_logs) is described
 # in every failure while it is set.
 game_logs=()
-fail() {
-    # Once: a failure in a command substitution fails its caller too.
-    [[ -e $work/failed ]] && exit 1
-    : >"$work/failed"
-    echo "FAIL: $*" >&2
+fail_show() {
     if [[ -n $game_pid ]]; then
         process_report ninegrid "$game_pid" "${game_logs[@]}"
-        echo "$process_report" >&2
+        echo "$process_report"
     fi
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(captures and outputs kept in $keep)" >&2
-    exit 1
 }
 # A command that fails unchecked (an xdotool call on a window that has
 # gone) ends the test through fail too, which tells what the program did.
@@ -109,26 +103,17 @@ key ESC
 key ESC
 EOF
 for script in play help; do
-    status=0
-    (cd "$work" && "$sim" --script "$script.txt" -- "$lib" >"sim_$script.out") || status=$?
-    [[ $status == 0 ]] || fail "ninegrid-sim ended the $script script with status $status"
+    sim_play "$work" "sim_$script.out" --script "$script.txt" -- "$lib"
 done
 for shot in start digit entry help closed cleared help_open; do
     pngtopnm "$work/$shot.png" >"$work/$shot.ppm" || fail "cannot convert $shot.png"
 done
-# Every step must change the screen, or comparing after it proves nothing.
-previous=""
-for shot in start digit entry help closed cleared; do
-    if [[ -n $previous ]] && cmp -s "$work/$previous.ppm" "$work/$shot.ppm"; then
-        fail "the runner shows the same screen for $previous and $shot"
-    fi
-    previous=$shot
-done
+screens_all_differ "$work" start digit entry help closed cleared
 grep -q "^Ninegrid v$NINEGRID_VERSION$" "$work/sim_play.out" || fail "the runner printed no banner"
 
 # --- Driving the window ----------------------------------------------------
-# shellcheck source-path=SCRIPTDIR source=window_driver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_driver.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
 
 # Run 1: a digit button, a cell, the help box, clear, ESC; from the second
 # step on in a window of another shape, with bars left and right.

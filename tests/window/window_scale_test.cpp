@@ -37,10 +37,10 @@ double channel(uint32_t pixel, int c) {
 // The reference colour of area pixel (x, y), channel c.
 double reference_pixel(const uint8_t* indices, const uint32_t* colours, window_rect area, int x,
                        int y, int c) {
-    reference_tap h = reference_axis(WINDOW_SCREEN_WIDTH, area.w, x);
-    reference_tap v = reference_axis(WINDOW_SCREEN_HEIGHT, area.h, y);
+    reference_tap h = reference_axis(PC_SCREEN_WIDTH, area.w, x);
+    reference_tap v = reference_axis(PC_SCREEN_HEIGHT, area.h, y);
     auto at = [&](int sx, int sy) {
-        return channel(colours[indices[sy * WINDOW_SCREEN_WIDTH + sx]], c);
+        return channel(colours[indices[sy * PC_SCREEN_WIDTH + sx]], c);
     };
     double top = at(h.first, v.first) * (1 - h.weight) + at(h.second, v.first) * h.weight;
     double bottom = at(h.first, v.second) * (1 - h.weight) + at(h.second, v.second) * h.weight;
@@ -160,7 +160,7 @@ void expect_canvas(const canvas& c, const uint8_t* indices, const uint32_t* colo
 }
 
 TEST(WindowScale, DrawsTheChangedRectangleAsTheReference) {
-    std::vector<uint8_t> indices(WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT);
+    std::vector<uint8_t> indices(PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT);
     uint32_t colours[256];
     srand(12);
     for (uint8_t& index : indices) {
@@ -196,7 +196,7 @@ TEST(WindowScale, DrawsTheChangedRectangleAsTheReference) {
         // The drawn rectangle is every window pixel that shows a changed
         // screen pixel, and nothing more.
         for (int x = c.area.x; x < c.area.x + c.area.w; ++x) {
-            reference_tap t = reference_axis(WINDOW_SCREEN_WIDTH, c.area.w, x - c.area.x);
+            reference_tap t = reference_axis(PC_SCREEN_WIDTH, c.area.w, x - c.area.x);
             auto changed = [&](int sx) {
                 return sx >= c.changed.x && sx < c.changed.x + c.changed.w;
             };

@@ -203,7 +203,7 @@ void draw_lettering(canvas* c, std::string_view text, int spacing, int x, int y,
 }
 
 int backdrop_step(int y) {
-    return y * BACKDROP_STEPS / DAT_SCREEN_HEIGHT;
+    return y * BACKDROP_STEPS / PC_SCREEN_HEIGHT;
 }
 
 int backdrop_shadow(int colour) {
@@ -285,8 +285,8 @@ void draw_name(canvas* c) {
     const std::string_view name = "NINEGRID";
     const int gap = 5;
     const int total = static_cast<int>(name.size()) * (FONT_HEIGHT + gap) - gap;
-    int y = (DAT_SCREEN_HEIGHT - total) / 2 - 1;
-    const int centre = (TRAY.x1 + 5 + DAT_SCREEN_WIDTH) / 2;
+    int y = (PC_SCREEN_HEIGHT - total) / 2 - 1;
+    const int centre = (TRAY.x1 + 5 + PC_SCREEN_WIDTH) / 2;
     for (char letter : name) {
         int w = font_find(letter)->width;
         draw_lettering(c, std::string_view(&letter, 1), 0, centre - w / 2, y, backdrop_shadow);
@@ -296,7 +296,7 @@ void draw_name(canvas* c) {
 
 void draw_background(std::vector<uint8_t>* pixels) {
     pixels->assign(DAT_SCREEN_PIXELS, 0);
-    canvas c{DAT_SCREEN_WIDTH, DAT_SCREEN_HEIGHT, pixels};
+    canvas c{PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, pixels};
     draw_backdrop(&c);
     draw_tray(&c);
     draw_wells(&c);

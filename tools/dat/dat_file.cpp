@@ -202,7 +202,7 @@ bool dat_unpack(const char* dat_path, const char* dir, std::string* warning, std
     std::filesystem::path base(dir);
     std::string bg_path = (base / "background.png").string();
     std::string cg_path = (base / "congrats.png").string();
-    if (!png_write_indexed(bg_path.c_str(), DAT_SCREEN_WIDTH, DAT_SCREEN_HEIGHT,
+    if (!png_write_indexed(bg_path.c_str(), PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT,
                            pictures.background.data(), rgb.data(), 256, error)) {
         return false;
     }
@@ -232,7 +232,7 @@ bool dat_pack(const char* background_png, const char* congrats_png, const char* 
               dat_layout* layout, std::string* error) {
     dat_pictures pictures;
     std::vector<uint8_t> bg_rgb, cg_rgb;
-    if (!read_picture(background_png, DAT_SCREEN_WIDTH, DAT_SCREEN_HEIGHT, &pictures.background,
+    if (!read_picture(background_png, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, &pictures.background,
                       &bg_rgb, error)) {
         return false;
     }

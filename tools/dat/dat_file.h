@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "gfx/picture_file.h"
+#include "platform/pc.h"
 
-constexpr int DAT_SCREEN_WIDTH = 320;
-constexpr int DAT_SCREEN_HEIGHT = 200;
-constexpr size_t DAT_SCREEN_PIXELS = DAT_SCREEN_WIDTH * DAT_SCREEN_HEIGHT;
+constexpr size_t DAT_SCREEN_PIXELS = PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT;
 constexpr int DAT_CONGRATS_WIDTH = PICTURE_CONGRATULATION_WIDTH;
 constexpr int DAT_CONGRATS_HEIGHT = PICTURE_CONGRATULATION_HEIGHT;
 constexpr size_t DAT_CONGRATS_PIXELS = DAT_CONGRATS_WIDTH * DAT_CONGRATS_HEIGHT;

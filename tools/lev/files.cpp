@@ -59,15 +59,15 @@ bool read_puzzles(const std::string& path, std::vector<grid>* out, std::string* 
         return false;
     }
     if (is_library_path(path)) {
-        if (bytes.size() % RECORD_SIZE != 0) {
-            *error =
-                path + ": size " + std::to_string(bytes.size()) + " bytes is not a multiple of 41";
+        if (bytes.size() % LIBRARY_RECORD_SIZE != 0) {
+            *error = path + ": size " + std::to_string(bytes.size()) +
+                     " bytes is not a multiple of " + std::to_string(LIBRARY_RECORD_SIZE);
             return false;
         }
-        out->reserve(bytes.size() / RECORD_SIZE);
-        for (std::size_t off = 0; off < bytes.size(); off += RECORD_SIZE) {
+        out->reserve(bytes.size() / LIBRARY_RECORD_SIZE);
+        for (std::size_t off = 0; off < bytes.size(); off += LIBRARY_RECORD_SIZE) {
             record r;
-            std::memcpy(r.data(), bytes.data() + off, RECORD_SIZE);
+            std::memcpy(r.data(), bytes.data() + off, LIBRARY_RECORD_SIZE);
             out->push_back(unpack_record(r));
         }
         return true;
@@ -95,7 +95,7 @@ bool read_puzzles(const std::string& path, std::vector<grid>* out, std::string* 
 
 std::string library_bytes(const std::vector<grid>& puzzles) {
     std::string s;
-    s.reserve(puzzles.size() * RECORD_SIZE);
+    s.reserve(puzzles.size() * LIBRARY_RECORD_SIZE);
     for (const grid& g : puzzles) {
         const record r = pack_record(g);
         s.append(reinterpret_cast<const char*>(r.data()), r.size());

@@ -112,12 +112,4 @@ std::string broken_rule(const grid& g) {
     return {};
 }
 
-int given_count(const grid& g) {
-    int n = 0;
-    for (auto v : g) {
-        n += v != 0;
-    }
-    return n;
-}
-
 } // namespace lev

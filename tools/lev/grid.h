@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "files/library.h"
+
 namespace lev {
 
 // Cell p = row * 9 + column; 0 is empty, 1 to 9 a digit.
 using grid = std::array<std::uint8_t, 81>;
 
-constexpr int RECORD_SIZE = 41;
-using record = std::array<std::uint8_t, RECORD_SIZE>;
+using record = std::array<std::uint8_t, LIBRARY_RECORD_SIZE>;
 
 // The 27 units (rows 0-8, columns 9-17, boxes 18-26) and each cell's three
 // units and 20 peers. Built once at compile time.
@@ -50,7 +51,5 @@ grid unpack_record(const record& r);
 // The first rule the givens break, e.g. "row 3 has two 5s" (rows, columns
 // and boxes counted from 1), or an empty string when they break none.
 std::string broken_rule(const grid& g);
-
-int given_count(const grid& g);
 
 } // namespace lev

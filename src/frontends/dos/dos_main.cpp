@@ -35,7 +35,7 @@ int split_arguments(char* tail, char** argv) {
 
 } // namespace
 
-extern "C" void dos_start() {
+extern "C" void dos_main() {
     bench_start();
     // The tail lies in our own segment, inside the PSP.
     const uint8_t* psp = dos_pointer(dos_segment, 0);

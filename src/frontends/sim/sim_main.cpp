@@ -28,6 +28,7 @@
 #include "frontends/host/host_args.h"
 #include "frontends/host/host_dir.h"
 #include "platform/machine/machine.h"
+#include "platform/pc.h"
 #include "png/indexed_png.h"
 #include "sim_script.h"
 
@@ -141,7 +142,7 @@ bool parse_arguments(int argc, char** argv, sim_options* options, std::string* e
 }
 
 void take_shot(const std::string& file) {
-    static uint8_t indices[64000];
+    static uint8_t indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
     static uint8_t rgb[768];
     if (!machine_display(indices, rgb)) {
         std::fprintf(stderr, "ninegrid-sim: shot %s: the display is in a text mode\n",
@@ -149,7 +150,8 @@ void take_shot(const std::string& file) {
         quit(EXIT_SHOT_FAILED);
     }
     std::string error;
-    if (!png_write_indexed(file.c_str(), 320, 200, indices, rgb, 256, &error)) {
+    if (!png_write_indexed(file.c_str(), PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, indices, rgb, 256,
+                           &error)) {
         std::fprintf(stderr, "ninegrid-sim: shot %s: %s\n", file.c_str(), error.c_str());
         quit(EXIT_SHOT_FAILED);
     }

@@ -2,6 +2,7 @@
 #include "sim_script.h"
 
 #include "platform/machine/machine_keys.h"
+#include "platform/pc.h"
 
 #include <cstring>
 #include <sstream>
@@ -42,8 +43,10 @@ bool parse_point(const std::string& x_word, const std::string& y_word, sim_input
                  std::string* why) {
     long x = 0;
     long y = 0;
-    if (!parse_number(x_word, 0, 319, &x) || !parse_number(y_word, 0, 199, &y)) {
-        *why = "a point is X 0..319 and Y 0..199";
+    if (!parse_number(x_word, 0, PC_SCREEN_WIDTH - 1, &x) ||
+        !parse_number(y_word, 0, PC_SCREEN_HEIGHT - 1, &y)) {
+        *why = "a point is X 0.." + std::to_string(PC_SCREEN_WIDTH - 1) + " and Y 0.." +
+               std::to_string(PC_SCREEN_HEIGHT - 1);
         return false;
     }
     input->x = static_cast<int>(x);

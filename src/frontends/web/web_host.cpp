@@ -213,7 +213,7 @@ machine_host web_host_start(const char* save_path) {
     // Keys go to the game wherever the focus is on the page; the page
     // keeps the ones a focused control of its own needs (ninegrid.js).
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &state, EM_FALSE, on_key);
-    web_set_screen(WEB_SCREEN_WIDTH, WEB_SCREEN_HEIGHT);
+    web_set_screen(PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
     machine_host host{};
     host.context = &state;
     host.idle = idle;

@@ -39,7 +39,7 @@ bool web_view_update(web_view* view) {
                                static_cast<uint32_t>(c[1]) << 8 | c[0];
         }
     }
-    for (int i = 0; i < WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT; ++i) {
+    for (int i = 0; i < PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT; ++i) {
         view->pixels[i] = view->colours[view->indices[i]];
     }
     std::memcpy(view->shown_indices, view->indices, sizeof view->indices);
@@ -57,9 +57,9 @@ void web_point_to_driver(double x, double y, double width, double height, int* d
     }
     // The driver counts 640 across and 200 down.
     auto across = static_cast<int>(std::floor((x + 0.5) * 640.0 / width));
-    auto down = static_cast<int>(std::floor((y + 0.5) * 200.0 / height));
+    auto down = static_cast<int>(std::floor((y + 0.5) * PC_SCREEN_HEIGHT / height));
     *driver_x = clamp(across, 0, 639);
-    *driver_y = clamp(down, 0, 199);
+    *driver_y = clamp(down, 0, PC_SCREEN_HEIGHT - 1);
 }
 
 int web_touch_button(int driver_x, int driver_y, bool long_press, bool note_mode) {

@@ -8,18 +8,17 @@
 
 #include <cstdint>
 
-inline constexpr int WEB_SCREEN_WIDTH = 320;
-inline constexpr int WEB_SCREEN_HEIGHT = 200;
+#include "platform/pc.h"
 
 struct web_view {
     // The display as last presented, to skip presents that change nothing.
     bool shown_valid;
-    uint8_t shown_indices[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+    uint8_t shown_indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
     uint8_t shown_rgb[768];
-    uint8_t indices[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+    uint8_t indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
     uint8_t rgb[768];
     uint32_t colours[256]; // RGBA as the canvas stores it, little end first
-    uint32_t pixels[WEB_SCREEN_WIDTH * WEB_SCREEN_HEIGHT];
+    uint32_t pixels[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
 };
 
 // True, with the picture in `pixels`, when the display differs from what

@@ -20,6 +20,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/machine/machine_keys.h"
+
 namespace {
 
 // Longest sleep of one idle call where SDL does the waiting (a video driver
@@ -27,7 +29,6 @@ namespace {
 constexpr int SDL_WAIT_MS = 250;
 
 constexpr uint8_t ESC_CHARACTER = 27;
-constexpr uint8_t ESC_SCAN_CODE = 0x01;
 
 struct host_state {
     window_view view;
@@ -39,7 +40,7 @@ struct host_state {
     bool text_allowed;   // text input may follow the last key press
     bool text_expected;  // a key that types was pressed and its text has not come yet
     uint8_t text_scan;   // scan code for that text
-    uint8_t indices[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
+    uint8_t indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
     uint8_t rgb[768];
 };
 
@@ -210,7 +211,7 @@ void keep_escape_waiting(host_state* host) {
         host->quitting = true;
     }
     if (host->quitting && machine_key_count() == 0) {
-        machine_key_push(ESC_CHARACTER, ESC_SCAN_CODE);
+        machine_key_push(ESC_CHARACTER, SCAN_ESC);
     }
 }
 

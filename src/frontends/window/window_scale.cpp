@@ -50,7 +50,7 @@ void draw_row(const window_scaler* scaler, const uint8_t* indices, const uint32_
     int wx = scaler->area.x + x0;
     int wy = scaler->area.y + y;
     const window_axis_step& step = scaler->rows[y];
-    const uint8_t* first = indices + step.first * WINDOW_SCREEN_WIDTH;
+    const uint8_t* first = indices + step.first * PC_SCREEN_WIDTH;
     uint32_t* out = target->convert != nullptr
                         ? scaler->lines + 2 * w
                         : reinterpret_cast<uint32_t*>(window_target_at(target, wx, wy));
@@ -60,7 +60,7 @@ void draw_row(const window_scaler* scaler, const uint8_t* indices, const uint32_
         uint32_t* a = scaler->lines;
         uint32_t* b = scaler->lines + w;
         scale_row(scaler, first, colours, x0, x1, a);
-        scale_row(scaler, indices + step.second * WINDOW_SCREEN_WIDTH, colours, x0, x1, b);
+        scale_row(scaler, indices + step.second * PC_SCREEN_WIDTH, colours, x0, x1, b);
         for (int i = 0; i < width; ++i) {
             out[i] = window_mix(a[i], b[i], step.weight);
         }
@@ -123,8 +123,8 @@ bool window_scaler_fit(window_scaler* scaler, window_rect area) {
         free(lines);
         return false;
     }
-    window_axis_build(WINDOW_SCREEN_WIDTH, area.w, columns);
-    window_axis_build(WINDOW_SCREEN_HEIGHT, area.h, rows);
+    window_axis_build(PC_SCREEN_WIDTH, area.w, columns);
+    window_axis_build(PC_SCREEN_HEIGHT, area.h, rows);
     scaler->area = area;
     scaler->columns = columns;
     scaler->rows = rows;

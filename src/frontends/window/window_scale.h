@@ -13,8 +13,7 @@
 
 #include <cstdint>
 
-inline constexpr int WINDOW_SCREEN_WIDTH = 320;
-inline constexpr int WINDOW_SCREEN_HEIGHT = 200;
+#include "platform/pc.h"
 
 // A rectangle in window or screen pixels.
 struct window_rect {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int SCREEN_PIXELS = WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT;
+constexpr int SCREEN_PIXELS = PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT;
 constexpr double PRESENT_GAP = 1.0 / 70.0; // seconds; the VGA refreshed at 70 Hz
 
 // The default size: the largest of a few 4:3 sizes that fits the desktop
@@ -213,7 +213,7 @@ window_rect window_letterbox(int width, int height) {
 void window_point_to_driver(window_rect area, int x, int y, int* driver_x, int* driver_y) {
     // Centre of the pixel, in units of half a window pixel, over the area.
     int64_t dx = static_cast<int64_t>(2 * (x - area.x) + 1) * 640 / (2 * area.w);
-    int64_t dy = static_cast<int64_t>(2 * (y - area.y) + 1) * 200 / (2 * area.h);
+    int64_t dy = static_cast<int64_t>(2 * (y - area.y) + 1) * PC_SCREEN_HEIGHT / (2 * area.h);
     if (x < area.x) {
         dx = 0;
     }
@@ -221,7 +221,7 @@ void window_point_to_driver(window_rect area, int x, int y, int* driver_x, int* 
         dy = 0;
     }
     *driver_x = static_cast<int>(std::clamp<int64_t>(dx, 0, 639));
-    *driver_y = static_cast<int>(std::clamp<int64_t>(dy, 0, 199));
+    *driver_y = static_cast<int>(std::clamp<int64_t>(dy, 0, PC_SCREEN_HEIGHT - 1));
 }
 
 bool window_point_inside(window_rect area, int x, int y) {
@@ -260,7 +260,7 @@ bool window_view_open(window_view* view) {
         return false;
     }
     view->event_fd = x11_socket(view->window);
-    SDL_SetWindowMinimumSize(view->window, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT * 6 / 5);
+    SDL_SetWindowMinimumSize(view->window, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT * 6 / 5);
     set_icon(view->window);
     // Start from black, the colour of a screen that has just changed mode:
     // the shown display is all index 0, all colours black.
@@ -284,17 +284,17 @@ void window_view_close(window_view* view) {
 bool window_view_changes(const window_view* view, const uint8_t* indices, const uint8_t* rgb,
                          window_rect* changed) {
     if (std::memcmp(view->shown_rgb, rgb, sizeof view->shown_rgb) != 0) {
-        *changed = {0, 0, WINDOW_SCREEN_WIDTH, WINDOW_SCREEN_HEIGHT};
+        *changed = {0, 0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT};
         return true;
     }
     int top = -1;
     int bottom = -1;
-    int left = WINDOW_SCREEN_WIDTH;
+    int left = PC_SCREEN_WIDTH;
     int right = -1;
-    for (int y = 0; y < WINDOW_SCREEN_HEIGHT; ++y) {
-        const uint8_t* now = indices + y * WINDOW_SCREEN_WIDTH;
-        const uint8_t* was = view->shown_indices + y * WINDOW_SCREEN_WIDTH;
-        if (std::memcmp(now, was, WINDOW_SCREEN_WIDTH) == 0) {
+    for (int y = 0; y < PC_SCREEN_HEIGHT; ++y) {
+        const uint8_t* now = indices + y * PC_SCREEN_WIDTH;
+        const uint8_t* was = view->shown_indices + y * PC_SCREEN_WIDTH;
+        if (std::memcmp(now, was, PC_SCREEN_WIDTH) == 0) {
             continue;
         }
         if (top < 0) {
@@ -305,7 +305,7 @@ bool window_view_changes(const window_view* view, const uint8_t* indices, const 
         while (now[x] == was[x]) {
             ++x;
         }
-        int last = WINDOW_SCREEN_WIDTH - 1;
+        int last = PC_SCREEN_WIDTH - 1;
         while (now[last] == was[last]) {
             --last;
         }

@@ -40,7 +40,7 @@ struct window_view {
     uint64_t last_present; // SDL performance counter at the last present
     // The display as last presented (all black at first): what changed is
     // drawn from it.
-    uint8_t shown_indices[WINDOW_SCREEN_WIDTH * WINDOW_SCREEN_HEIGHT];
+    uint8_t shown_indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT];
     uint8_t shown_rgb[768];
     uint32_t colours[256]; // shown_rgb in the surface's pixel layout
 };

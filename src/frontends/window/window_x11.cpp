@@ -133,10 +133,6 @@ void window_x11_close(window_x11* x) {
     std::memset(x, 0, sizeof *x);
 }
 
-int window_x11_socket(const window_x11* x) {
-    return ConnectionNumber(x->display);
-}
-
 uint32_t window_x11_colour(const window_x11* x, uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<uint32_t>(r) << x->red_shift) |
            (static_cast<uint32_t>(g) << x->green_shift) |

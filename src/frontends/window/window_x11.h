@@ -38,9 +38,6 @@ bool window_x11_open(window_x11* x, SDL_Window* window);
 // Frees what window_x11_open made (before SDL destroys the window).
 void window_x11_close(window_x11* x);
 
-// The socket of the display connection, to wait on for events.
-int window_x11_socket(const window_x11* x);
-
 // A colour in the window's pixel layout.
 uint32_t window_x11_colour(const window_x11* x, uint8_t r, uint8_t g, uint8_t b);
 

@@ -1,6 +1,6 @@
 // The real PC behind pc.h, as the DOS platform's own files see it.
 //
-// The start-up code (dos_start.S) leaves the program in unreal mode with
+// The start-up code (dos_start.s) leaves the program in unreal mode with
 // CS = DS = ES = SS at its PSP and the heap in a DOS block above it. A
 // pointer is a 32-bit offset from DS's base, so a real-mode address
 // segment:offset is the pointer (segment * 16 + offset - dos_base), wrapping
@@ -41,8 +41,9 @@ void dos_unreal();
 // one, the video mode of the start; then ends with the status.
 [[noreturn]] void dos_exit(int status);
 
-// Called by the start-up code with everything set up; never returns.
-[[noreturn]] void dos_start();
+// The program's way in (src/frontends/dos/dos_main.cpp, like main), called
+// by the start-up code with everything set up; never returns.
+[[noreturn]] void dos_main();
 
 // Set by the start-up code.
 extern uint16_t dos_segment;         // our PSP: CS = DS = ES = SS

@@ -121,8 +121,8 @@ no_heap:
         mov     $0x2524, %ax
         mov     $critical_handler, %dx
         int     $0x21
-        calll   dos_start
-        # dos_start does not return.
+        calll   dos_main
+        # dos_main does not return.
 
 # --- Leaving -------------------------------------------------------------
 # void dos_exit(int status): puts back the fault vector and the video mode

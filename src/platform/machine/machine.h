@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/pc.h"
+
 // How the machine's clock runs.
 enum machine_clock_kind : uint8_t {
     // The host's local time of day; retrace waits sleep until the next
@@ -105,4 +107,4 @@ uint8_t machine_video_mode();
 // DAC's 6-bit values scaled, or the CGA palette in entries 0..3). The mouse
 // cursor is in the picture when the driver shows it, since it lives in video
 // memory. Answers false in a text mode, leaving both outputs untouched.
-bool machine_display(uint8_t indices[64000], uint8_t rgb[768]);
+bool machine_display(uint8_t indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT], uint8_t rgb[768]);

@@ -28,8 +28,6 @@ constexpr uint16_t MACHINE_CGA_SEGMENT = 0xB800;
 constexpr uint8_t MACHINE_MODE_TEXT = 0x03;
 constexpr uint8_t MACHINE_MODE_CGA = 0x04;
 constexpr uint8_t MACHINE_MODE_VGA = 0x13;
-constexpr int MACHINE_SCREEN_WIDTH = 320;
-constexpr int MACHINE_SCREEN_HEIGHT = 200;
 
 // The BIOS keyboard buffer holds 16 words but one slot always stays empty
 // (head == tail means empty), so it takes 15 keys.

@@ -31,7 +31,7 @@ const char* const ARROW[MACHINE_CURSOR_HEIGHT] = {
 };
 
 constexpr int MAX_X = 639;
-constexpr int MAX_Y = 199;
+constexpr int MAX_Y = PC_SCREEN_HEIGHT - 1;
 
 bool cursor_visible() {
     return g_machine.mouse.reset_done && g_machine.mouse.hide_counter == 0 &&
@@ -39,7 +39,7 @@ bool cursor_visible() {
 }
 
 bool on_screen(int x, int y) {
-    return x >= 0 && x < MACHINE_SCREEN_WIDTH && y >= 0 && y < MACHINE_SCREEN_HEIGHT;
+    return x >= 0 && x < PC_SCREEN_WIDTH && y >= 0 && y < PC_SCREEN_HEIGHT;
 }
 
 void draw_cursor() {

@@ -122,7 +122,7 @@ bool machine_video_graphics() {
 
 uint8_t machine_video_get_pixel(int x, int y) {
     if (g_machine.video.mode == MACHINE_MODE_VGA) {
-        return *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * 320 + x));
+        return *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * PC_SCREEN_WIDTH + x));
     }
     uint8_t byte = *pc_memory(MACHINE_CGA_SEGMENT, static_cast<uint16_t>(cga_offset(x, y)));
     return static_cast<uint8_t>((byte >> cga_shift(x)) & 3);
@@ -130,7 +130,7 @@ uint8_t machine_video_get_pixel(int x, int y) {
 
 void machine_video_set_pixel(int x, int y, uint8_t colour) {
     if (g_machine.video.mode == MACHINE_MODE_VGA) {
-        *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * 320 + x)) = colour;
+        *pc_memory(MACHINE_VGA_SEGMENT, static_cast<uint16_t>(y * PC_SCREEN_WIDTH + x)) = colour;
         return;
     }
     uint8_t* byte = pc_memory(MACHINE_CGA_SEGMENT, static_cast<uint16_t>(cga_offset(x, y)));
@@ -285,13 +285,13 @@ uint8_t machine_video_mode() {
     return g_machine.video.mode;
 }
 
-bool machine_display(uint8_t indices[64000], uint8_t rgb[768]) {
+bool machine_display(uint8_t indices[PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT], uint8_t rgb[768]) {
     machine_require_powered();
     if (!machine_video_graphics()) {
         return false;
     }
     if (g_machine.video.mode == MACHINE_MODE_VGA) {
-        std::memcpy(indices, pc_memory(MACHINE_VGA_SEGMENT, 0), 64000);
+        std::memcpy(indices, pc_memory(MACHINE_VGA_SEGMENT, 0), PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT);
         for (int i = 0; i < 768; ++i) {
             uint8_t v = g_machine.video.dac[i];
             // 6 bits to 8: repeat the top bits below so 63 becomes 255.
@@ -299,9 +299,9 @@ bool machine_display(uint8_t indices[64000], uint8_t rgb[768]) {
         }
         return true;
     }
-    for (int y = 0; y < MACHINE_SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < MACHINE_SCREEN_WIDTH; ++x) {
-            indices[y * MACHINE_SCREEN_WIDTH + x] = machine_video_get_pixel(x, y);
+    for (int y = 0; y < PC_SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < PC_SCREEN_WIDTH; ++x) {
+            indices[y * PC_SCREEN_WIDTH + x] = machine_video_get_pixel(x, y);
         }
     }
     // Mode 04h's default palette: black, cyan, magenta, white.

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc.h"
 #include "png/indexed_png.h"
 #include "sim_script.h"
 #include "testdos_image.h"
@@ -320,7 +321,7 @@ bool read_record(const std::string& data, size_t at, uint8_t* type, std::string*
 
 void take_record(uint8_t type, const std::string& body, const fs::path& outdir,
                  run_result* result) {
-    constexpr size_t PIXELS = 320 * 200;
+    constexpr size_t PIXELS = PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT;
     if (type == TESTDOS_RECORD_STDOUT) {
         result->stdout_text += body;
     } else if (type == TESTDOS_RECORD_NOTE) {
@@ -330,8 +331,8 @@ void take_record(uint8_t type, const std::string& body, const fs::path& outdir,
         std::string name = body.substr(0, TESTDOS_SHOT_NAME_SIZE).c_str();
         const auto* pixels = reinterpret_cast<const uint8_t*>(body.data() + TESTDOS_SHOT_NAME_SIZE);
         std::string error;
-        if (!png_write_indexed((outdir / name).c_str(), 320, 200, pixels, pixels + PIXELS, 256,
-                               &error)) {
+        if (!png_write_indexed((outdir / name).c_str(), PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, pixels,
+                               pixels + PIXELS, 256, &error)) {
             die("shot " + name + ": " + error);
         }
     } else if (type == TESTDOS_RECORD_FILE && body.size() >= TESTDOS_NAME_SIZE) {

@@ -5,6 +5,8 @@
 #include "testdos.h"
 #include "testdos_out.h"
 
+#include "platform/pc.h"
+
 namespace {
 
 constexpr uint32_t MS_PER_DAY = 24u * 60 * 60 * 1000;
@@ -74,14 +76,14 @@ uint8_t* cga_byte(int x, int y) {
 
 uint8_t get_pixel(int x, int y) {
     if (testdos_video_mode() == 0x13) {
-        return *testdos_far(0xA000, static_cast<uint16_t>(y * 320 + x));
+        return *testdos_far(0xA000, static_cast<uint16_t>(y * PC_SCREEN_WIDTH + x));
     }
     return static_cast<uint8_t>((*cga_byte(x, y) >> (6 - 2 * (x & 3))) & 3);
 }
 
 void set_pixel(int x, int y, uint8_t colour) {
     if (testdos_video_mode() == 0x13) {
-        *testdos_far(0xA000, static_cast<uint16_t>(y * 320 + x)) = colour;
+        *testdos_far(0xA000, static_cast<uint16_t>(y * PC_SCREEN_WIDTH + x)) = colour;
         return;
     }
     uint8_t* byte = cga_byte(x, y);
@@ -95,7 +97,7 @@ bool cursor_visible() {
 }
 
 bool on_screen(int x, int y) {
-    return x >= 0 && x < 320 && y >= 0 && y < 200;
+    return x >= 0 && x < PC_SCREEN_WIDTH && y >= 0 && y < PC_SCREEN_HEIGHT;
 }
 
 void draw_cursor() {

@@ -6,6 +6,8 @@
 #include "testdos.h"
 #include "testdos_files.h"
 
+#include "platform/pc.h"
+
 namespace {
 
 constexpr uint16_t E9_PORT = 0xE9;
@@ -19,9 +21,6 @@ constexpr uint16_t INPUT_STATUS = 0x3DA;
 constexpr uint8_t ATTRIBUTE_SHOW = 0x20; // palette address source: the display runs
 constexpr uint8_t ATTRIBUTE_MODE_CONTROL = 0x10;
 constexpr uint8_t ATTRIBUTE_COLOUR_SELECT = 0x14;
-
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 200;
 
 uint16_t sum;
 void send(const void* data, size_t size) {
@@ -72,9 +71,9 @@ void record_end() {
 // DAC colours they select.
 void send_cga(uint8_t* rgb) {
     const uint8_t* memory = testdos_far(0xB800, 0);
-    uint8_t row[WIDTH];
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
+    uint8_t row[PC_SCREEN_WIDTH];
+    for (int y = 0; y < PC_SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < PC_SCREEN_WIDTH; ++x) {
             uint8_t byte = memory[(y & 1) * 0x2000 + (y >> 1) * 80 + (x >> 2)];
             row[x] = static_cast<uint8_t>((byte >> (6 - 2 * (x & 3))) & 3);
         }
@@ -91,7 +90,7 @@ void send_cga(uint8_t* rgb) {
 }
 
 void send_vga(uint8_t* rgb) {
-    send(testdos_far(0xA000, 0), WIDTH * HEIGHT);
+    send(testdos_far(0xA000, 0), PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT);
     for (int i = 0; i < 256; ++i) {
         read_dac(static_cast<uint8_t>(i), rgb + i * 3);
     }
@@ -122,7 +121,8 @@ void out_shot(const char* name) {
         out_finish(4);
     }
     uint8_t rgb[768] = {};
-    record_begin(TESTDOS_RECORD_SHOT, TESTDOS_SHOT_NAME_SIZE + WIDTH * HEIGHT + sizeof rgb);
+    record_begin(TESTDOS_RECORD_SHOT,
+                 TESTDOS_SHOT_NAME_SIZE + PC_SCREEN_WIDTH * PC_SCREEN_HEIGHT + sizeof rgb);
     send(name, TESTDOS_SHOT_NAME_SIZE);
     if (mode == 0x13) {
         send_vga(rgb);

@@ -170,10 +170,14 @@ class Page {
   // takes at their centres: the CSS pixel whose centre is nearest the
   // screen pixel's.
   async screenPoint(x, y) {
-    const rect = JSON.parse(await this.evaluate(
-      "JSON.stringify(document.getElementById('screen').getBoundingClientRect())"));
-    return [Math.round(rect.left + (x + 0.5) * rect.width / 320 - 0.5),
-      Math.round(rect.top + (y + 0.5) * rect.height / 200 - 0.5)];
+    const box = JSON.parse(await this.evaluate(`(() => {
+      const canvas = document.getElementById("screen");
+      const rect = canvas.getBoundingClientRect();
+      return JSON.stringify({ left: rect.left, top: rect.top, width: rect.width,
+        height: rect.height, pixelsX: canvas.width, pixelsY: canvas.height });
+    })()`));
+    return [Math.round(box.left + (x + 0.5) * box.width / box.pixelsX - 0.5),
+      Math.round(box.top + (y + 0.5) * box.height / box.pixelsY - 0.5)];
   }
 
   touch(type, touchPoints) {
