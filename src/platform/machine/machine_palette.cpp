@@ -38,11 +38,12 @@ void standard_colours(uint8_t dac[768]) {
 }
 
 // Sixteen greys from 0 to 63, closer together in the dark end where the eye
-// tells them apart more easily: v(i) = (27i + i^2) / 10, rounded.
+// tells them apart more easily. The steps are the BIOS's own, which follow
+// no formula: a program that leaves the palette alone must see these.
 void grey_ramp(uint8_t dac[768]) {
+    const uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     for (int i = 0; i < 16; ++i) {
-        int v = (27 * i + i * i + 5) / 10;
-        set(dac, 16 + i, v, v, v);
+        set(dac, 16 + i, greys[i], greys[i], greys[i]);
     }
 }
 
