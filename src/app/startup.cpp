@@ -6,18 +6,19 @@
 
 #include "input/clock.h"
 #include "platform/pc.h"
+#include "target.h"
 
 namespace {
 
 // Where an absolute path begins with the option character, one that names
 // an existing regular file is taken for a path (a file named like an option
 // in the root directory, such as "/cga", still counts as the option). A
-// directory opens too, but cannot be read.
+// directory, a FIFO or a device is not one.
 bool names_existing_file(const char* argument) {
     if constexpr (!SLASH_MAY_START_PATH) {
         return false;
     }
-    FILE* file = fopen(argument, "rb");
+    FILE* file = target_open_data(argument);
     if (!file) {
         return false;
     }

@@ -8,9 +8,10 @@
 #include <cstdio>
 
 #include "game/random.h"
+#include "target.h"
 
 int16_t load_random_puzzle(game_board* board, const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = target_open_data(path);
     if (!file) {
         return -1;
     }

@@ -1,9 +1,9 @@
 // Writing and reading the saved game.
 //
-// Saving goes through a new file in the same directory that is renamed over
-// the old one only when complete, so a full disk or a failing device never
-// costs the player the game saved before. Loading reads and checks the whole
-// file before the board is touched.
+// Saving goes through a new file in the same directory that takes the old
+// one's place only when it holds every byte, so a full disk or a failing
+// device never costs the player the game saved before. Loading reads and
+// checks the whole file before the board is touched.
 #include "files/savegame.h"
 
 #include <cstdio>
@@ -14,21 +14,19 @@
 
 namespace {
 
-// The name of the new file: the path with its last character replaced by
-// '~' ('_' if it is one already), which stays in the same directory and
-// within an 8.3 name.
-char* new_file_name(const char* path) {
-    size_t length = strlen(path);
-    if (length == 0) {
-        return nullptr;
+// Whether the file at name holds exactly these bytes. A write can be
+// reported done and still not reach the disk (DOSBox drops the host's
+// full-disk error), so the new file is read back before it may replace
+// the old one.
+bool file_holds(const char* name, const uint8_t* bytes) {
+    FILE* file = target_open_data(name);
+    if (!file) {
+        return false;
     }
-    char* name = static_cast<char*>(malloc(length + 1));
-    if (!name) {
-        return nullptr;
-    }
-    memcpy(name, path, length + 1);
-    name[length - 1] = name[length - 1] == '~' ? '_' : '~';
-    return name;
+    uint8_t back[SAVEGAME_SIZE + 1];
+    size_t got = fread(back, 1, sizeof back, file);
+    fclose(file);
+    return got == SAVEGAME_SIZE && memcmp(back, bytes, SAVEGAME_SIZE) == 0;
 }
 
 } // namespace
@@ -44,27 +42,23 @@ int16_t save_game(const game_board* board, const char* path) {
         bytes[2 + 2 * k] = static_cast<uint8_t>(entry & 0xFF);
     }
 
-    char* new_name = new_file_name(path);
+    char* new_name = static_cast<char*>(malloc(strlen(path) + TARGET_NEW_NAME_EXTRA + 1));
     if (!new_name) {
         return -1;
     }
-    FILE* file = fopen(new_name, "wb");
+    FILE* file = target_create_beside(path, new_name);
     if (!file) {
         free(new_name);
         return -1;
     }
     bool written = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
     bool closed = fclose(file) == 0;
-    if (!written || !closed) {
+    if (!written || !closed || !file_holds(new_name, bytes)) {
         remove(new_name);
         free(new_name);
         return -2;
     }
-    if constexpr (!RENAME_REPLACES) {
-        // The complete new file is on disk: only now may the old one go.
-        remove(path);
-    }
-    if (rename(new_name, path) != 0) {
+    if (target_replace(new_name, path) != 0) {
         remove(new_name);
         free(new_name);
         return -3;
@@ -88,7 +82,7 @@ bool entry_valid(uint16_t entry) {
 } // namespace
 
 int16_t load_game(game_board* board, const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = target_open_data(path);
     if (!file) {
         return -1;
     }

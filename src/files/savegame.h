@@ -12,7 +12,8 @@ constexpr int SAVEGAME_SIZE = 163;
 
 // The F5 key: writes the board into the file at path, never losing the
 // saved game already there. The bytes go to a new file beside it, which
-// replaces the old one only when all were written and it closed cleanly.
+// replaces the old one only when all were written, it closed cleanly and
+// reading it back gives exactly those 163 bytes.
 // Answers 0 when saved, nonzero when not (the old file then stays as it
 // was). The board is not changed, not even its marks.
 int16_t save_game(const game_board* board, const char* path);
@@ -21,6 +22,7 @@ int16_t save_game(const game_board* board, const char* path);
 // board is reset first, so all cells and buttons come back marked. A file
 // that is missing, shorter than 163 bytes, or holds values the game never
 // writes (a selected digit or cell digit above 9, bits 14/15 set, a given
-// cell without a digit) leaves the board untouched and answers nonzero.
+// cell without a digit), or is no regular file (a FIFO, a device), leaves
+// the board untouched and answers nonzero.
 // Bytes past the first 163 are ignored.
 int16_t load_game(game_board* board, const char* path);

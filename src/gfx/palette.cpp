@@ -9,6 +9,7 @@
 
 #include "gfx/video.h"
 #include "platform/pc.h"
+#include "target.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void set_palette(const uint8_t* triples, int16_t count, int16_t first) {
 }
 
 void load_palette_file(const char* path, int32_t offset, int16_t count, int16_t first) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = target_open_data(path);
     if (file == nullptr) {
         return;
     }

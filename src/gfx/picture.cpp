@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "target.h"
+
 namespace {
 
 constexpr size_t READ_BLOCK = 512;
@@ -121,7 +123,7 @@ bool rle_load(const char* path, uint8_t* output, int32_t offset, int32_t length)
     if (length <= 0) {
         return false;
     }
-    FILE* file = fopen(path, "rb");
+    FILE* file = target_open_data(path);
     if (file == nullptr) {
         return false;
     }

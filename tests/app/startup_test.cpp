@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
+#include "support/fifo.h"
 #include "support/machine_power.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +74,11 @@ TEST(ParseOptionsTest, AbsolutePathOfExistingFileIsThePath) {
     check_options({{"other.lev", file}, -1, "other.lev"});
     check_options({{dir.file("missing.lev")}, -1, nullptr});
     check_options({{dir.path.string()}, -1, nullptr});
+    // A FIFO is no file to play from: taken for an unknown option at once,
+    // without waiting for a writer.
+    std::string fifo = dir.file("fifo.lev");
+    ASSERT_TRUE(make_fifo(fifo));
+    EXPECT_TRUE(returns_within_a_second(fifo, [&] { check_options({{fifo}, -1, nullptr}); }));
 }
 
 // Powers the machine on with a virtual clock standing still at a time of

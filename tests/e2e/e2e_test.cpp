@@ -3,11 +3,17 @@
 // indices), the files it writes, its output and its exit status.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/version.h"
@@ -16,6 +22,7 @@
 #include "gfx/video.h"
 #include "platform/machine/machine.h"
 #include "png/indexed_png.h"
+#include "support/fifo.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -513,6 +520,82 @@ TEST_F(EndToEnd, WithoutAProgramPathTheFilesAreLookedForInTheCurrentDirectory) {
     outcome missing = run_sim(empty, "key ESC\n", {"--no-program-path"}, {}, false);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "Error: failed to load level data 'ninegrid.lev'\n");
+}
+
+// Two games saving into one directory again and again, while a watcher
+// looks at the save as another program would: each look finds no save yet
+// or a whole one, and no new file is left behind.
+TEST_F(EndToEnd, TwoGamesSavingAtOnceNeverShowAnIncompleteSave) {
+    std::string script;
+    for (int i = 0; i < 400; ++i) {
+        script += i % 2 == 0 ? "key 3 ; key F5\n" : "key 7 ; key F5\n";
+    }
+    std::ofstream(dir.file("saves.txt")) << script << "key ESC\n";
+    std::string one = "'" NINEGRID_SIM "' --exe-dir . --time 10:00:00 --script saves.txt";
+    std::string command = "cd '" + dir.path.string() + "' && (" + one + " > out1.txt 2>&1 & " +
+                          one + " > out2.txt 2>&1 & wait %1 && wait %2)";
+    std::atomic<bool> running{true};
+    int status = -1;
+    std::thread games([&] {
+        status = std::system(command.c_str());
+        running = false;
+    });
+    std::string save = dir.file("ninegrid.sav");
+    long looks = 0;
+    long whole = 0;
+    std::vector<off_t> other_sizes;
+    while (running) {
+        int fd = open(save.c_str(), O_RDONLY);
+        struct stat about {};
+        if (fd >= 0 && fstat(fd, &about) == 0) {
+            ++looks;
+            if (about.st_size == 163) {
+                ++whole;
+            } else if (other_sizes.size() < 10) {
+                other_sizes.push_back(about.st_size);
+            }
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    games.join();
+    ASSERT_EQ(status, 0) << read_text(dir.file("out1.txt")) << read_text(dir.file("out2.txt"));
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(whole, looks) << "saves of other sizes seen, the first: "
+                            << testing::PrintToString(other_sizes);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("ninegrid.", 0) == 0 && name != "ninegrid.lev" && name != "ninegrid.sav") {
+            left.push_back(name);
+        }
+    }
+    EXPECT_TRUE(left.empty()) << testing::PrintToString(left);
+}
+
+// A FIFO as the saved game or as the library: F7 finds no saved game and
+// play goes on; the library cannot be loaded and the game ends with its
+// error. Either way at once, never waiting for a writer that never comes
+// (a runner still there after ten seconds is killed).
+TEST_F(EndToEnd, AFifoAsTheSaveOrTheLibraryNeverHoldsTheGame) {
+    ASSERT_TRUE(make_fifo(dir.file("ninegrid.sav")));
+    std::ofstream(dir.file("script.txt")) << "key F7\nkey ESC\n";
+    std::string sim = "cd '" + dir.path.string() +
+                      "' && timeout -s KILL 10 '" NINEGRID_SIM
+                      "' --exe-dir . --time 10:00:00 --script script.txt";
+    int raw = std::system((sim + " > out.txt 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_text(dir.file("out.txt"));
+
+    std::filesystem::remove(dir.file("ninegrid.lev"));
+    ASSERT_TRUE(make_fifo(dir.file("ninegrid.lev")));
+    raw = std::system((sim + " > out.txt 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << read_text(dir.file("out.txt"));
+    EXPECT_NE(read_text(dir.file("out.txt")).find("Error: failed to load level data"),
+              std::string::npos)
+        << read_text(dir.file("out.txt"));
+    raw = std::system((sim + " -- \"$PWD/ninegrid.lev\" > out.txt 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 137) << read_text(dir.file("out.txt"));
 }
 
 } // namespace

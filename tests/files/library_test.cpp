@@ -3,11 +3,13 @@
 #include "files/library.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "game/random.h"
+#include "support/fifo.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,6 +154,26 @@ TEST(LibraryTest, UnusableFilesLeaveBoardAndDrawsAlone) {
         EXPECT_EQ(load_random_puzzle(&board, dir.file(c.name).c_str()), c.result) << c.name;
         EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0) << c.name;
         EXPECT_EQ(random_next(), reference_random(4242).next()) << c.name << ": no draw";
+    }
+}
+
+// A library that is no regular file cannot be opened (-1), and opening it
+// never waits: a FIFO without a writer would hold the start-up forever.
+TEST(LibraryTest, NonRegularFilesCannotBeOpenedAndNeverWait) {
+    temp_dir dir;
+    ASSERT_TRUE(make_fifo(dir.file("fifo.lev")));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.lev"));
+    std::filesystem::create_directory(dir.file("directory.lev"));
+    for (const char* name : {"fifo.lev", "zero.lev", "directory.lev"}) {
+        game_board board = scribbled_board();
+        game_board before = board;
+        int16_t result = 0;
+        std::string path = dir.file(name);
+        EXPECT_TRUE(returns_within_a_second(dir.file("fifo.lev"), [&] {
+            result = load_random_puzzle(&board, path.c_str());
+        })) << name;
+        EXPECT_EQ(result, -1) << name;
+        EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0) << name;
     }
 }
 

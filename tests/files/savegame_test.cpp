@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/fifo.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -174,15 +175,19 @@ TEST(SaveGameFailureTest, UnwritableDirectoryKeepsOldSave) {
     EXPECT_EQ(read_bytes(old.path), old.bytes);
 }
 
-TEST(SaveGameFailureTest, NewFileThatCannotBeCreatedKeepsOldSave) {
+TEST(SaveGameTest, NamesANewFileMightHaveTakenDoNotStopASave) {
     old_save old;
-    // The new file's name is taken by a directory, which even root cannot
-    // open as a file.
+    // What an older game's save left behind, and names shaped like the
+    // new file's: each save makes a name of its own, and touches no other.
     std::filesystem::create_directory(old.dir.file("ninegrid.sa~"));
+    std::filesystem::create_directory(old.dir.file("ninegrid.sav.XXXXXX"));
+    ASSERT_TRUE(make_fifo(old.dir.file("ninegrid.sav.000000")));
     game_board board;
     board_reset(&board);
-    EXPECT_NE(save_game(&board, old.path.c_str()), 0);
-    EXPECT_EQ(read_bytes(old.path), old.bytes);
+    EXPECT_EQ(save_game(&board, old.path.c_str()), 0);
+    EXPECT_EQ(read_bytes(old.path).size(), 163u);
+    EXPECT_NE(read_bytes(old.path), old.bytes);
+    EXPECT_EQ(files_in(old.dir), 4u);
 }
 
 TEST(SaveGameFailureTest, WriteCutShortKeepsOldSaveAndRemovesNewFile) {
@@ -309,6 +314,27 @@ TEST(LoadGameTest, BadFilesLeaveBoardUntouched) {
     game_board before = board;
     EXPECT_NE(load_game(&board, dir.file("missing.sav").c_str()), 0);
     EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0);
+}
+
+// A save that is no regular file is one that cannot be read, and reading it
+// never waits: a FIFO without a writer would hold F7 forever.
+TEST(LoadGameTest, NonRegularFilesAreUnreadableAndNeverWait) {
+    temp_dir dir;
+    ASSERT_TRUE(make_fifo(dir.file("fifo.sav")));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.sav"));
+    std::filesystem::create_symlink(dir.file("fifo.sav"), dir.file("link_to_fifo.sav"));
+    std::filesystem::create_directory(dir.file("directory.sav"));
+    for (const char* name : {"fifo.sav", "zero.sav", "link_to_fifo.sav", "directory.sav"}) {
+        game_board board = game_in_progress();
+        game_board before = board;
+        int16_t result = 0;
+        std::string path = dir.file(name);
+        EXPECT_TRUE(returns_within_a_second(dir.file("fifo.sav"), [&] {
+            result = load_game(&board, path.c_str());
+        })) << name;
+        EXPECT_NE(result, 0) << name;
+        EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0) << name;
+    }
 }
 
 } // namespace

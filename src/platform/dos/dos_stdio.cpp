@@ -5,13 +5,15 @@
 // Modes: "rb" opens for reading, "wb" creates or empties for writing;
 // files are always binary on DOS as far as DOS is concerned. A critical
 // error (drive not ready...) is answered Fail by the start-up code, so it
-// comes back here as an ordinary failed call.
+// comes back here as an ordinary failed call. The game's own file services
+// of target.h (data files, the new file of a save) stand on these.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bench.h"
+#include "target.h"
 
 namespace {
 
@@ -189,4 +191,37 @@ int rename(const char* from, const char* to) noexcept {
                      new_name.segment, 0};
     dos_int21(&regs);
     return failed(regs) ? -1 : 0;
+}
+
+// IOCTL 4400h tells a device (bit 7 of DX) from a file on a disk: reading a
+// device such as CON as data would wait for the keyboard.
+FILE* target_open_data(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    dos_regs regs = {0x4400, as_dos(file)->handle, 0, 0, 0, 0, dos_segment, dos_segment, 0};
+    dos_int21(&regs);
+    if (failed(regs) || (regs.dx & 0x80) != 0) {
+        fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+// The path with its last character replaced by '~' ('_' if it is one
+// already): the same directory, still an 8.3 name.
+FILE* target_create_beside(const char* path, char* name) {
+    size_t length = strlen(path);
+    if (length == 0) {
+        return nullptr;
+    }
+    memcpy(name, path, length + 1);
+    name[length - 1] = name[length - 1] == '~' ? '_' : '~';
+    return fopen(name, "wb");
+}
+
+int target_replace(const char* new_name, const char* path) {
+    remove(path);
+    return rename(new_name, path);
 }

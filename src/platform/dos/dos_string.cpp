@@ -54,6 +54,17 @@ size_t strlen(const char* text) noexcept {
     return length;
 }
 
+int memcmp(const void* a, const void* b, size_t count) noexcept {
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    for (size_t i = 0; i < count; ++i) {
+        if (left[i] != right[i]) {
+            return left[i] - right[i];
+        }
+    }
+    return 0;
+}
+
 int strcmp(const char* a, const char* b) noexcept {
     while (*a != '\0' && *a == *b) {
         ++a;

@@ -63,6 +63,12 @@ struct machine_host {
     // here. Null: the host thread sleeps. A front end whose thread must not
     // block (a web page) sleeps asynchronously.
     void (*sleep)(void* context, uint32_t microseconds);
+    // Called when the complete file new_name is about to take the place of
+    // the file at path (a save): a front end that keeps files elsewhere as
+    // well (a web page's storage) copies it there. Answers false when it
+    // cannot; the old file then stays and the program is told the save
+    // failed. Null: the file system alone keeps files.
+    bool (*replacing_file)(void* context, const char* new_name, const char* path);
 };
 
 // Sets the machine to its power-on state (every other service stops the
