@@ -6,7 +6,9 @@
 #   - the desktop entry, the AppStream file and the man pages validate;
 #   - the installed runner, with the install tree read-only and a fresh
 #     HOME, saves with F5 into ~/.local/share/ninegrid/ninegrid.sav and
-#     restores with F7, in the same run and in the next one.
+#     restores with F7, in the same run and in the next one;
+#   - without its picture file (removed, a link to /dev/zero, a FIFO) the
+#     installed game still starts, plays and saves.
 # As root, the game runs as the unprivileged user nobody, so that the
 # install tree really cannot be written.
 # Usage: install_test.sh BUILD_DIR PREFIX BINDIR GAME_BINDIR GAME_DATA_DIR DATAROOTDIR
@@ -82,7 +84,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 play() {
     (cd "$work/shots" && env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" \
-        "$root$game_bin/ninegrid-sim" --time "$2" --script "$1")
+        timeout -s KILL 60 "$root$game_bin/ninegrid-sim" --time "$2" --script "$1")
 }
 
 # Digit 3 into every cell that takes it, save, clear, load.
@@ -118,4 +120,28 @@ cmp -s "$work/shots/saved.png" "$work/shots/loaded.png" || fail "F7 did not rest
 printf 'wait 100\nmove 300 195\nkey F7\nshot again.png\nkey ESC\n' >"$work/again.txt"
 play "$work/again.txt" 11:00:00 >"$work/stdout" || fail "the second run failed: $(cat "$work/stdout")"
 cmp -s "$work/shots/saved.png" "$work/shots/again.png" || fail "F7 in a new run did not restore"
+
+# Without its picture file the game plays in plain colours from the data
+# directory's library, and saves into a fresh player's directory.
+chmod u+w "$root$data"
+mv "$root$data/ninegrid.dat" "$work/ninegrid.dat"
+for kind in removed zero fifo; do
+    case $kind in
+    zero) ln -s /dev/zero "$root$data/ninegrid.dat" ;;
+    fifo) mkfifo -m 644 "$root$data/ninegrid.dat" ;;
+    esac
+    chmod a-w "$root$data"
+    home=$work/home-$kind
+    mkdir "$home"
+    [ "$(id -u)" -ne 0 ] || chown 65534:65534 "$home"
+    play "$work/save.txt" 12:00:00 >"$work/stdout" ||
+        fail "without its picture file ($kind) the game failed: $(cat "$work/stdout")"
+    grep -q "See readme.txt for details." "$work/stdout" || fail "$kind: no exit banner"
+    [ "$(stat -c %s "$home/.local/share/ninegrid/ninegrid.sav")" = 163 ] ||
+        fail "without its picture file ($kind) the game saved nothing"
+    chmod u+w "$root$data"
+    rm -f "$root$data/ninegrid.dat"
+done
+mv "$work/ninegrid.dat" "$root$data/ninegrid.dat"
+chmod a-w "$root$data"
 echo "install test passed"

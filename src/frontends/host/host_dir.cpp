@@ -9,13 +9,23 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/machine/target.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// The files that mark a directory the game can start from; the other data
-// files (more puzzle libraries) are linked along with them.
-constexpr const char* DATA_MARKERS[] = {"ninegrid.lev", "ninegrid.dat"};
+// The file that marks a directory the game can start from: its puzzle
+// library. The game plays without its picture file (plain colours), so a
+// missing or broken ninegrid.dat must not send it elsewhere; the other data
+// files are linked along with the library.
+constexpr const char* DATA_MARKER = "ninegrid.lev";
+
+// The longest name the game puts behind its directory ("ninegrid.lev",
+// ".dat", ".sav"): the directory, a separator and the name must fit the
+// game's path buffer, or the game would cut the name and miss its files.
+constexpr size_t LONGEST_FILE_NAME = sizeof "ninegrid.sav" - 1;
+constexpr size_t LONGEST_DIRECTORY = PATH_BUFFER_SIZE - 2 - 1 - LONGEST_FILE_NAME;
 
 bool is_absolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -87,20 +97,22 @@ std::string host_dir_user(const host_dir_env& env) {
 
 bool host_dir_has_data(const std::string& directory) {
     std::error_code ec;
-    for (const char* name : DATA_MARKERS) {
-        if (!fs::is_regular_file(fs::path(directory) / name, ec)) {
-            return false;
-        }
-    }
-    return true;
+    return fs::is_regular_file(fs::path(directory) / DATA_MARKER, ec);
 }
 
 bool host_dir_prepare(const std::string& user_dir, const std::string& data_dir,
                       std::string* error) {
+    if (user_dir.size() > LONGEST_DIRECTORY) {
+        *error = user_dir + ": the path is longer than the game's " +
+                 std::to_string(LONGEST_DIRECTORY) + " characters";
+        return false;
+    }
+    std::error_code made;
+    fs::create_directories(user_dir, made);
     std::error_code ec;
-    fs::create_directories(user_dir, ec);
     if (!fs::is_directory(user_dir, ec)) {
-        *error = user_dir + ": " + (ec ? ec.message() : "not a directory");
+        // Why it could not be made, not that it is not there.
+        *error = user_dir + ": " + (made ? made.message() : "not a directory");
         return false;
     }
     if (!writable(user_dir)) {

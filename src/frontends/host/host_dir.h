@@ -36,15 +36,17 @@ host_dir_env host_dir_current_env();
 // neither is usable.
 std::string host_dir_user(const host_dir_env& env);
 
-// Whether a directory holds the game's data (the puzzle library and the
-// picture file), links followed.
+// Whether a directory holds the game's data, links followed: its puzzle
+// library as a regular file (the picture file may be missing; the game
+// plays without it).
 bool host_dir_has_data(const std::string& directory);
 
 // Makes user_dir with its parents and links every file of data_dir into it
 // that it lacks. A link left by an older install is pointed anew; a file of
 // the player's own (a saved game, their own artwork) is left alone. Answers
 // whether user_dir then holds the data and can be written; error says why
-// not.
+// not. A user_dir too long for the game's path buffer with a file name
+// behind it is refused before anything is made.
 bool host_dir_prepare(const std::string& user_dir, const std::string& data_dir, std::string* error);
 
 // The program directory for an executable in exe_dir, whose installed data

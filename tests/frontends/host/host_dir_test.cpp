@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,25 @@ TEST(HostDirTest, ChoosesTheProgramDirectory) {
         {"installed into the home (prefix ~/.local)", "home/.local/bin", nullptr, "@home",
          [](const host_tree& t) { put_data(t.root / "home/.local/share/ninegrid"); },
          "home/.local/share/ninegrid", false},
+        // The game plays without its picture file: a missing or broken one
+        // changes nothing of the choice.
+        {"installed without its picture file", "usr/bin", nullptr, "@home",
+         [](const host_tree& t) { fs::remove(t.root / "usr/share/ninegrid/ninegrid.dat"); },
+         "home/.local/share/ninegrid", false},
+        {"installed picture file a link to /dev/zero", "usr/bin", nullptr, "@home",
+         [](const host_tree& t) {
+             fs::remove(t.root / "usr/share/ninegrid/ninegrid.dat");
+             fs::create_symlink("/dev/zero", t.root / "usr/share/ninegrid/ninegrid.dat");
+         },
+         "home/.local/share/ninegrid", false},
+        {"installed picture file a FIFO", "usr/bin", nullptr, "@home",
+         [](const host_tree& t) {
+             fs::remove(t.root / "usr/share/ninegrid/ninegrid.dat");
+             mkfifo((t.root / "usr/share/ninegrid/ninegrid.dat").c_str(), 0644);
+         },
+         "home/.local/share/ninegrid", false},
+        {"build tree without its picture file", "build", nullptr, "@home",
+         [](const host_tree& t) { fs::remove(t.root / "build/ninegrid.dat"); }, "build", false},
     };
     for (const choice_case& c : cases) {
         host_tree tree;
@@ -127,6 +147,31 @@ TEST(HostDirTest, UserDirectoryFromTheEnvironment) {
     }
 }
 
+// A per-user directory so long that the game could not put a file name
+// behind it in its path buffer (it would cut "ninegrid.lev" short) is
+// refused with a reason before anything is made; the game plays from the
+// data directory.
+TEST(HostDirTest, DirectoryTooLongForTheGameIsRefused) {
+    host_tree tree;
+    // XDG_DATA_HOME of 4,080 characters in components of up to 200: the
+    // host can make XDG_DATA_HOME/ninegrid (under 4096 bytes), so only the
+    // game's limit is in the way.
+    fs::path xdg = tree.root;
+    while (xdg.string().size() + 201 < 4080) {
+        xdg /= std::string(200, 'd');
+    }
+    xdg /= std::string(4080 - xdg.string().size() - 1, 'e');
+    std::string xdg_text = xdg.string();
+    std::string home = tree.at("home");
+    ASSERT_EQ(xdg_text.size(), 4080u);
+    host_dir_choice choice =
+        host_dir_choose(tree.at("usr/bin"), DATA_FROM_BIN, {xdg_text.c_str(), home.c_str()});
+    EXPECT_EQ(choice.directory, fs::canonical(tree.root / "usr/share/ninegrid").string());
+    EXPECT_NE(choice.warning.find("the path is longer than the game's"), std::string::npos)
+        << choice.warning;
+    EXPECT_FALSE(fs::exists(xdg));
+}
+
 // The installed case in detail: links to the data, and what a second start
 // does with what it finds.
 struct installed : ::testing::Test {
@@ -161,12 +206,17 @@ TEST_F(installed, LaterStartKeepsThePlayersFilesAndRepointsOldLinks) {
 }
 
 // Runs a choice as the unprivileged user (root writes where nobody else
-// may) and answers the directory chosen, after a "!" when it warned.
-std::string choose_without_rights(const host_tree& tree, const char* exe) {
+// may) and answers the directory chosen, after a "!" when it warned, and
+// after a line break the warning. xdg: XDG_DATA_HOME relative to the root,
+// or null.
+std::string choose_without_rights(const host_tree& tree, const char* exe,
+                                  const char* xdg = nullptr) {
     auto choose = [&]() {
         std::string home = tree.at("home");
-        host_dir_choice c = host_dir_choose(tree.at(exe), DATA_FROM_BIN, {nullptr, home.c_str()});
-        return (c.warning.empty() ? "" : "!") + c.directory;
+        std::string xdg_path = xdg ? tree.at(xdg) : "";
+        host_dir_choice c = host_dir_choose(tree.at(exe), DATA_FROM_BIN,
+                                            {xdg ? xdg_path.c_str() : nullptr, home.c_str()});
+        return (c.warning.empty() ? "" : "!") + c.directory + "\n" + c.warning;
     };
     if (geteuid() != 0) {
         return choose();
@@ -228,8 +278,22 @@ TEST(HostDirRightsTest, WithoutRightsTheDataDirectoryAndAWarning) {
         // (-Wrestrict) about operator+(const char*, string&&).
         std::string expected = c.warns ? "!" : "";
         expected += tree.at(c.expected);
-        EXPECT_EQ(choose_without_rights(tree, c.exe), expected) << c.name;
+        std::string answer = choose_without_rights(tree, c.exe);
+        EXPECT_EQ(answer.substr(0, answer.find('\n')), expected) << c.name;
     }
+}
+
+// The warning names the reason the system gave: a folder the player may
+// not write in is "Permission denied", not a missing file.
+TEST(HostDirRightsTest, AnUnwritableXdgDataHomeIsPermissionDenied) {
+    host_tree tree;
+    fs::create_directories(tree.root / "xdg");
+    fs::permissions(tree.root / "xdg", fs::perms::all & ~fs::perms::owner_write &
+                                           ~fs::perms::group_write & ~fs::perms::others_write);
+    std::string answer = choose_without_rights(tree, "usr/bin", "xdg");
+    std::string data = fs::canonical(tree.root / "usr/share/ninegrid").string();
+    EXPECT_EQ(answer,
+              "!" + data + "\n" + "cannot use " + tree.at("xdg/ninegrid") + ": Permission denied");
 }
 
 } // namespace
