@@ -43,10 +43,11 @@ FILE* target_create_beside(const char* path, char* name) {
         return nullptr;
     }
     // mkstemp makes the file private; a save gets the permissions any new
-    // file of the player gets.
+    // file of the player gets, and always the player's own reading and
+    // writing (Emscripten's file system starts with a umask of 777).
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
