@@ -233,6 +233,64 @@ async function play(browser) {
   const again = await page.evaluate(
     "(() => { const b = document.getElementById('again'); return b.offsetParent !== null && b.textContent; })()");
   if (again !== "Play again") fail(`no "Play again" button is shown (${again})`);
+  return o;
+}
+
+// Storage that cannot keep a save: F5 shows SAVE FAILED, as the runner does
+// when its save fails, and storage keeps what it kept before. First storage
+// that throws, as a private mode does, over the save of orientation o; then
+// full storage (filled to the last character) without an earlier save: a
+// save of the same size would fit in place of the earlier one.
+async function refusedSave(browser, o) {
+  const refusing = await browser.newPage(1000, 800);
+  await refusing.send("Page.addScriptToEvaluateOnNewDocument", {
+    source: "Storage.prototype.setItem = function () {" +
+      " throw new DOMException('The operation is insecure.', 'SecurityError'); };",
+  });
+  await refusing.navigate(url + "index.html?lev=one");
+  await started(refusing);
+  await move(refusing, 160, 100);
+  await expectShot(refusing, "start", ORIENTATIONS);
+  await refusing.key("F5");
+  await expectShot(refusing, "failed", ORIENTATIONS);
+  await refusing.send("Page.close");
+
+  const page = await browser.newPage(1000, 800);
+  await page.navigate(url + "index.html?lev=one");
+  await started(page);
+  const kept = await page.evaluate("localStorage.getItem('ninegrid.sav')");
+  if (kept !== savedHex(o)) fail(`after a refused save localStorage keeps ${kept}`);
+  await move(page, 160, 100);
+  await expectShot(page, "start", ORIENTATIONS);
+  await page.key("F7");
+  await expectShot(page, "loaded", [o]);
+
+  const filled = await page.evaluate(`(() => {
+    localStorage.removeItem("ninegrid.sav");
+    let size = 1 << 20, n = 0, total = 0;
+    while (size > 0) {
+      try {
+        localStorage.setItem("fill" + n++, "x".repeat(size));
+        total += size;
+      } catch (e) {
+        size = Math.floor(size / 2);
+      }
+    }
+    return total;
+  })()`);
+  if (!(filled > 0)) fail("localStorage could not be filled");
+  await page.reload();
+  await started(page);
+  await move(page, 160, 100);
+  await expectShot(page, "start", ORIENTATIONS);
+  await page.key("F5");
+  await expectShot(page, "failed", ORIENTATIONS);
+  await page.reload();
+  await started(page);
+  const left = await page.evaluate("localStorage.getItem('ninegrid.sav')");
+  if (left !== null) fail(`full storage keeps a saved game: ${left}`);
+  await page.evaluate("localStorage.clear()");
+  await page.send("Page.close");
 }
 
 // A win: the congratulation until a key, then a new puzzle.
@@ -418,11 +476,12 @@ async function phone(browser) {
   const browser = launch(profile);
   let status = 0;
   try {
-    await play(browser);
+    const o = await play(browser);
+    await refusedSave(browser, o);
     await win(browser);
     await options(browser);
-    console.log("PASS: the page matched the runner's screens (a win too), kept the save and " +
-      "showed the banner");
+    console.log("PASS: the page matched the runner's screens (a win too), kept the save, " +
+      "failed a save storage refused and showed the banner");
     // A fresh profile: the phone's offline worker and saved game are its own.
     const phoneBrowser = launch(fs.mkdtempSync(path.join(work, "profile-")));
     try {

@@ -7,7 +7,9 @@
 # puzzle library beside it on 127.0.0.1, plays a script through the
 # DevTools protocol (play.js) and checks every screen against what the
 # headless runner shows for the same input, the saved game against the
-# runner's, and the exit banner against the runner's output; then a win on
+# runner's, and the exit banner against the runner's output; then a save
+# that storage refuses (full, or throwing as a private mode does), which must
+# show the runner's SAVE FAILED and keep the earlier save; then a win on
 # a library whose puzzle lacks one digit, and the page's options; then the
 # page on a phone, played by touch and its buttons, and offline. The puzzle is
 # laid in as stored or turned at random, so the runner plays the script in
@@ -113,6 +115,14 @@ move 160 100
 shot start.png
 key ESC
 SCRIPT
+# F5 where the save cannot be kept (ninegrid.sav is a directory): the
+# SAVE FAILED box during the pause.
+cat >"$work/failed.txt" <<'SCRIPT'
+move 160 100
+pauseshot failed.png
+key F5
+key ESC
+SCRIPT
 
 # runner DIR TIME SCRIPT OUTPUT [game arguments]: one run in DIR, whose
 # program directory it is (the picture file is put there, the saved game
@@ -156,6 +166,10 @@ for folder in a b; do
             "$work/site/one.lev"
         mv "$dir/$option/start.png" "$dir/$option.png"
     done
+    mkdir -p "$dir/failed/ninegrid.sav"
+    runner "$dir/failed" "${start_time[$folder]}" failed.txt failed.out "$work/site/one.lev"
+    mv "$dir/failed/failed.png" "$dir/failed.png"
+    cmp -s "$dir/start.png" "$dir/failed.png" && fail "the runner shows no box when its save fails"
 done
 # The win: the congratulation over either orientation, and the new puzzle
 # in either: the distinct screens of runs at several start times.

@@ -192,7 +192,8 @@ Module.ninegridPage = (function () {
       out.set([r.left, r.top, r.width, r.height]);
     },
     // The saved game, kept in localStorage as hexadecimal text. Storage may
-    // be refused (private modes): the game then plays without keeping it.
+    // be full or refused (private modes): storing then answers false, and the
+    // game's save fails as on a full disk.
     loadSave(into) {
       let text = null;
       try {
@@ -210,8 +211,10 @@ Module.ninegridPage = (function () {
       const text = Array.from(bytes, (b) => (b + 0x100).toString(16).slice(1)).join("");
       try {
         window.localStorage.setItem(SAVE_KEY, text);
+        return true;
       } catch (e) {
         console.warn("ninegrid: the saved game cannot be kept: " + e);
+        return false;
       }
     },
     // The one sleep of the game: a timer, or also the next input event.

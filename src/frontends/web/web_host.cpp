@@ -65,9 +65,6 @@ struct host_state {
     size_t head;
     size_t count;
     bool pressed[2]; // pressed on the canvas, not yet released
-    // Input reached the game since the saved game was last looked at: only
-    // a command can write it, so an idle game never reads the file.
-    bool save_may_change;
 };
 
 host_state state;
@@ -91,7 +88,6 @@ void enqueue(host_state* host, const input_event& event) {
 
 bool deliver_input(host_state* host) {
     bool delivered = host->count > 0;
-    host->save_may_change = host->save_may_change || delivered;
     while (host->count > 0) {
         const input_event& event = host->queue[host->head];
         host->head = (host->head + 1) % QUEUE_SIZE;
@@ -145,10 +141,6 @@ void enqueue_button(host_state* host, input_event input, int button, bool down) 
 
 void idle(void* context, machine_activity since) {
     auto* host = static_cast<host_state*>(context);
-    if (host->save_may_change) {
-        web_save_sync(&host->save);
-        host->save_may_change = false;
-    }
     bool delivered = deliver_input(host);
     if (web_view_update(&host->view)) {
         web_put_frame(host->view.pixels, static_cast<int>(sizeof host->view.pixels));
@@ -171,6 +163,10 @@ void sleep(void*, uint32_t microseconds) {
 
 void write_stdout(void*, const char* text, size_t length) {
     web_write_text(text, static_cast<int>(length));
+}
+
+bool replacing_file(void* context, const char* new_name, const char* path) {
+    return web_save_keep(&static_cast<host_state*>(context)->save, new_name, path);
 }
 
 } // namespace
@@ -219,11 +215,11 @@ machine_host web_host_start(const char* save_path) {
     host.idle = idle;
     host.write_stdout = write_stdout;
     host.sleep = sleep;
+    host.replacing_file = replacing_file;
     return host;
 }
 
 void web_host_finish(int status) {
-    web_save_sync(&state.save);
     emscripten_html5_remove_all_event_listeners();
     web_ended(status);
 }

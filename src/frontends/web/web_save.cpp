@@ -7,13 +7,13 @@
 
 // The page keeps the bytes in localStorage as hexadecimal text. Load
 // answers the number of bytes put into `bytes`, or -1 when nothing (or
-// nothing readable) is kept; storage may be refused (private modes), and
-// the game then plays without keeping its save.
+// nothing readable) is kept; store answers whether storage took them
+// (it may be full, or refused in a private mode).
 EM_JS(int, web_storage_load, (uint8_t * bytes, int capacity),
       { return Module.ninegridPage.loadSave(HEAPU8.subarray(bytes, bytes + capacity)); });
 
-EM_JS(void, web_storage_store, (const uint8_t* bytes, int size),
-      { Module.ninegridPage.storeSave(HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(int, web_storage_store, (const uint8_t* bytes, int size),
+      { return Module.ninegridPage.storeSave(HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0; });
 
 namespace {
 
@@ -34,30 +34,20 @@ long read_file(const char* path, uint8_t* bytes) {
 void web_save_restore(web_save* save, const char* path) {
     save->path = path;
     int size = web_storage_load(save->bytes, static_cast<int>(WEB_SAVE_MAX));
-    save->known = size >= 0;
-    save->size = size >= 0 ? static_cast<size_t>(size) : 0;
-    if (!save->known) {
+    if (size < 0) {
         return;
     }
     FILE* file = std::fopen(path, "wb");
     if (file) {
-        std::fwrite(save->bytes, 1, save->size, file);
+        std::fwrite(save->bytes, 1, static_cast<size_t>(size), file);
         std::fclose(file);
     }
 }
 
-void web_save_sync(web_save* save) {
-    uint8_t* now = save->file;
-    long size = read_file(save->path, now);
-    if (size < 0) {
-        return; // no saved game yet, or not one of ours
+bool web_save_keep(web_save* save, const char* new_name, const char* path) {
+    if (std::strcmp(path, save->path) != 0) {
+        return true;
     }
-    auto length = static_cast<size_t>(size);
-    if (save->known && length == save->size && std::memcmp(now, save->bytes, length) == 0) {
-        return;
-    }
-    std::memcpy(save->bytes, now, length);
-    save->size = length;
-    save->known = true;
-    web_storage_store(save->bytes, static_cast<int>(length));
+    long size = read_file(new_name, save->bytes);
+    return size >= 0 && web_storage_store(save->bytes, static_cast<int>(size)) != 0;
 }

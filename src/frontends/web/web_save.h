@@ -3,8 +3,10 @@
 // The game writes its saved game into the page's in-memory file system,
 // which is gone with the page. localStorage outlives a reload and is written
 // at once (an asynchronous store can lose a save followed by a quick
-// reload), so the file is copied there whenever it changed, and copied back
-// into the file system before the game starts.
+// reload). A save is copied there before its new file takes the old one's
+// place, so storage that refuses it (full, private mode) fails the save where
+// the game sees it; what localStorage keeps is copied into the file system
+// before the game starts.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +17,15 @@ inline constexpr size_t WEB_SAVE_MAX = 1024;
 
 struct web_save {
     const char* path; // the saved game in the file system
-    bool known;       // `bytes` holds what localStorage keeps
-    size_t size;
     uint8_t bytes[WEB_SAVE_MAX];
-    uint8_t file[WEB_SAVE_MAX]; // the file as last read
 };
 
-// Writes what localStorage keeps (if anything) to path and remembers it;
-// before the game starts.
+// Writes what localStorage keeps (if anything) to path and remembers the
+// path; before the game starts.
 void web_save_restore(web_save* save, const char* path);
 
-// Copies the file at the remembered path to localStorage when it differs
-// from what is kept there.
-void web_save_sync(web_save* save);
+// For the machine's replacing_file hook: when new_name is about to become
+// the saved game, copies it to localStorage. Answers false when it cannot be
+// read or storage refuses it; the save then fails and localStorage keeps the
+// earlier one. Files other than the saved game pass.
+bool web_save_keep(web_save* save, const char* new_name, const char* path);
