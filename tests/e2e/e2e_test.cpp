@@ -527,13 +527,14 @@ TEST_F(EndToEnd, WithoutAProgramPathTheFilesAreLookedForInTheCurrentDirectory) {
 // or a whole one, and no new file is left behind.
 TEST_F(EndToEnd, TwoGamesSavingAtOnceNeverShowAnIncompleteSave) {
     std::string script;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         script += i % 2 == 0 ? "key 3 ; key F5\n" : "key 7 ; key F5\n";
     }
     std::ofstream(dir.file("saves.txt")) << script << "key ESC\n";
     std::string one = "'" NINEGRID_SIM "' --exe-dir . --time 10:00:00 --script saves.txt";
-    std::string command = "cd '" + dir.path.string() + "' && (" + one + " > out1.txt 2>&1 & " +
-                          one + " > out2.txt 2>&1 & wait %1 && wait %2)";
+    std::string command = "cd '" + dir.path.string() + "' || exit 1; " + one +
+                          " > out1.txt 2>&1 & p1=$!; " + one +
+                          " > out2.txt 2>&1 & p2=$!; wait $p1 && wait $p2";
     std::atomic<bool> running{true};
     int status = -1;
     std::thread games([&] {
