@@ -15,8 +15,10 @@
 # or no small filesystem can be made.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../window/xvfb.sh
-source "$here/../window/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$here/../support/script.sh"
 
 dos_folder=$1
 lev=$2
@@ -27,14 +29,6 @@ keep=$PWD/dos-full-disk-failure
 xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(DOSBox's log, the game's output and the drives kept in $keep)" >&2
-    exit 1
-}
 
 command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77; }
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
