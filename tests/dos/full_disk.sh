@@ -11,14 +11,17 @@
 # comes only when DOSBox closes the file, and DOSBox drops it. Under Xvfb,
 # xdotool presses F5, then ESC; standard output, where the game's message
 # boxes land, goes to drive C:, which has room.
-# Exit 77 (skip) when DOSBox, Xvfb or xdotool is missing, Xvfb cannot start
-# or no small filesystem can be made.
+# Skipped (tests/support/skip.sh) when DOSBox, Xvfb or xdotool is missing,
+# Xvfb cannot start or no small filesystem can be made. DOSBox gets SDL's
+# dummy audio driver, so that it opens no sound device of the host.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$here/../support/script.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/skip.sh
+source "$here/../support/skip.sh"
 
 dos_folder=$1
 lev=$2
@@ -30,15 +33,13 @@ xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
 
-command -v dosbox >/dev/null || { echo "SKIP: dosbox is not installed"; exit 77; }
+command -v dosbox >/dev/null || test_skip "dosbox is not installed"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is not installed"
-    exit 77
+    test_skip "Xvfb or xdotool is not installed"
 fi
 mkdir -p "$work/d"
 if ! unshare -rm sh -c "mount -t tmpfs -o size=64k tmpfs '$work/d'" 2>"$work/unshare.log"; then
-    echo "SKIP: no small filesystem can be made: $(cat "$work/unshare.log")"
-    exit 77
+    test_skip "no small filesystem can be made: $(cat "$work/unshare.log")"
 fi
 
 # One puzzle; the old save is a board the game never starts with (no
@@ -77,8 +78,7 @@ rm -f "$work/d/FILL"
 cp -a "$work/d/." "$work/after/"
 INSIDE
 if ! xvfb_start "$work"; then
-    echo "SKIP: Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-    exit 77
+    test_skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 fi
 unshare -rm sh "$work/inside.sh" "$work" "$dos_folder" >"$work/inside.log" 2>&1 &
 game_pid=$!
