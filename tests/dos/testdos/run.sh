@@ -21,6 +21,8 @@
 # Exit 77 (skip) when Bochs is not installed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../../support/script.sh
+source "$here/../../support/script.sh"
 part=$1
 loader=$2
 host=$3
@@ -34,14 +36,6 @@ export BOCHS_TIMEOUT=${BOCHS_TIMEOUT:-120}
 work=$(mktemp -d)
 keep=$PWD/dos-bochs-$part-failure
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    rm -rf "$keep"
-    cp -r "$work" "$keep" 2>/dev/null || true
-    echo "(shots, outputs and Bochs's logs kept in $keep)" >&2
-    exit 1
-}
 
 # bochs OUTDIR DIR SCRIPT [options] [-- arguments]: the program's status in
 # $status; the test DOS's notes and Bochs's last words shown on a failure.
