@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -81,26 +80,6 @@ struct sim_run {
     std::_Exit(status);
 }
 
-bool parse_time(const char* text, uint32_t* hundredths) {
-    unsigned h = 0;
-    unsigned m = 0;
-    unsigned s = 0;
-    char end = 0;
-    if (std::strlen(text) != 8 || std::sscanf(text, "%2u:%2u:%2u%c", &h, &m, &s, &end) != 3 ||
-        h > 23 || m > 59 || s > 59) {
-        return false;
-    }
-    *hundredths = ((h * 60 + m) * 60 + s) * 100;
-    return true;
-}
-
-uint32_t host_time_of_day() {
-    time_t now = std::time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return static_cast<uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
-}
-
 bool parse_arguments(int argc, char** argv, sim_options* options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -122,7 +101,7 @@ bool parse_arguments(int argc, char** argv, sim_options* options, std::string* e
         } else if (argument == "--exe-dir") {
             options->exe_dir = argv[++i];
         } else if (argument == "--time") {
-            if (!parse_time(argv[++i], &options->start_hundredths)) {
+            if (!sim_parse_time(argv[++i], &options->start_hundredths)) {
                 *error = std::string("--time takes HH:MM:SS, not '") + argv[i] + "'";
                 return false;
             }
@@ -299,7 +278,7 @@ int main(int argc, char** argv) {
     config.has_mouse = !options.no_mouse;
     config.program_path = options.no_program_path ? nullptr : program_path.c_str();
     config.clock = MACHINE_CLOCK_VIRTUAL;
-    config.start_hundredths = options.has_time ? options.start_hundredths : host_time_of_day();
+    config.start_hundredths = options.has_time ? options.start_hundredths : sim_time_of_day();
     config.step_hundredths = CLOCK_STEP_HUNDREDTHS;
 
     machine_host host{};

@@ -4,7 +4,9 @@
 #include "platform/machine/machine_keys.h"
 #include "platform/pc.h"
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 
 namespace {
@@ -161,4 +163,24 @@ bool sim_parse_script(const std::string& text, std::vector<sim_step>* steps, std
         steps->push_back(step);
     }
     return true;
+}
+
+bool sim_parse_time(const char* text, uint32_t* hundredths) {
+    unsigned h = 0;
+    unsigned m = 0;
+    unsigned s = 0;
+    char end = 0;
+    if (std::strlen(text) != 8 || std::sscanf(text, "%2u:%2u:%2u%c", &h, &m, &s, &end) != 3 ||
+        h > 23 || m > 59 || s > 59) {
+        return false;
+    }
+    *hundredths = ((h * 60 + m) * 60 + s) * 100;
+    return true;
+}
+
+uint32_t sim_time_of_day() {
+    time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return static_cast<uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
 }

@@ -42,3 +42,11 @@ struct sim_step {
 // Parses the whole script text. On a bad line returns false with a message
 // naming the line number in *error; steps is then incomplete.
 bool sim_parse_script(const std::string& text, std::vector<sim_step>* steps, std::string* error);
+
+// Parses a time of day written HH:MM:SS (the runner's --time) into
+// hundredths of a second since midnight; false when it is not one.
+bool sim_parse_time(const char* text, uint32_t* hundredths);
+
+// The host's local time of day, in hundredths of a second since midnight
+// (whole seconds): the clock a run starts from without --time.
+uint32_t sim_time_of_day();

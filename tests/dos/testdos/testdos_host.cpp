@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,23 +84,12 @@ std::string upper(std::string text) {
     return text;
 }
 
-uint32_t time_now() {
-    time_t now = std::time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return static_cast<uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
-}
-
 uint32_t parse_time(const std::string& text) {
-    unsigned h = 0;
-    unsigned m = 0;
-    unsigned s = 0;
-    char end = 0;
-    if (text.size() != 8 || std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &end) != 3 ||
-        h > 23 || m > 59 || s > 59) {
+    uint32_t hundredths = 0;
+    if (!sim_parse_time(text.c_str(), &hundredths)) {
         die("--time takes HH:MM:SS, not '" + text + "'");
     }
-    return ((h * 60 + m) * 60 + s) * 100;
+    return hundredths;
 }
 
 image_options parse_image_options(int argc, char** argv) {
@@ -140,7 +128,7 @@ image_options parse_image_options(int argc, char** argv) {
         }
     }
     if (!options.has_time) {
-        options.start_hundredths = time_now();
+        options.start_hundredths = sim_time_of_day();
     }
     return options;
 }
