@@ -10,8 +10,11 @@
 //   buttons in turn at irregular moments; median, 90th percentile, worst;
 // - touch-to-frame: the same on a phone (390x844, touch), from a finger
 //   lifted off a cell (the pointerup's time stamp) to the canvas update
-//   that shows the tap, over taps on two cells in turn; and the browser's
-//   share of it, until the page's pointerup handler runs.
+//   that shows the tap, over taps on two empty cells in turn, so that every
+//   tap puts a digit in; and the browser's share of it, until the page's
+//   pointerup handler runs. A finger rests 60 to 100 ms, as in a quick tap:
+//   DevTools holds a touchEnd sent on the heels of its touchStart until its
+//   next input tick, which no finger does.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -79,7 +82,7 @@ async function clicks(page) {
 
 async function taps(browser) {
   const page = await browser.newPage(390, 844, { mobile: true });
-  await page.navigate(url);
+  await page.navigate(url + "index.html?lev=one");
   await page.until("window.ninegrid && window.ninegrid.stats.firstFrame", 20000);
   await sleep(500);
   // The browser's share: from the event's time stamp to the page's handler.
@@ -87,11 +90,11 @@ async function taps(browser) {
     document.addEventListener("pointerup",
       (e) => window.dispatchLags.push(performance.now() - e.timeStamp), true)`);
   for (let i = 0; i < CLICKS; i++) {
-    // The middle cells of the grid's second and eighth columns: a digit
-    // goes in, or on a given the game's pointer moves; either is drawn.
-    const [x, y] = await page.screenPoint(i % 2 ? 122 : 250, 100);
+    // The middle row's first and last cells, empty in either orientation
+    // of tests/web/one.txt.
+    const [x, y] = await page.screenPoint(i % 2 ? 101 : 271, 100);
     await page.evaluate("window.ninegrid.stats.inputAt = null");
-    await page.tap(x, y);
+    await page.tap(x, y, 60 + Math.random() * 40);
     await sleep(60 + Math.random() * 90);
   }
   const latencies = await page.evaluate("window.ninegrid.stats.latencies");

@@ -36,14 +36,13 @@ for f in index.html ninegrid.js ninegrid.wasm ninegrid.dat; do
     [[ -f $page/$f ]] || fail "$page/$f is missing: build the page first (scripts/build-web)"
 done
 
-# --- The fixture: one puzzle whose givens are symmetric under a half turn,
-# so the same cells are empty in both orientations, while the digits are
-# not: the two orientations look different. -------------------------------
-puzzle=.....6..2...78.6....8.145..9.51...6..17...48..4...72.1..149.3....4.73...7..6.....
+# --- The fixture (one.txt, which bench/web.sh taps too): one puzzle whose
+# givens are symmetric under a half turn, so the same cells are empty in
+# both orientations, while the digits are not: the two orientations look
+# different. -----------------------------------------------------------------
 mkdir -p "$work/site"
 cp "$page"/* "$work/site/"
-echo "$puzzle" >"$work/one.txt"
-"$lev" pack "$work/one.txt" "$work/site/one.lev" >/dev/null || fail "ninegrid-lev could not pack the fixture"
+"$lev" pack "$here/one.txt" "$work/site/one.lev" >/dev/null || fail "ninegrid-lev could not pack the fixture"
 # A copy of the page without its program, as a failed download leaves it.
 mkdir "$work/site/broken"
 cp "$page/index.html" "$page/ninegrid.js" "$work/site/broken/"

@@ -43,7 +43,11 @@ Module.ninegridPage = (function () {
   const stats = { frames: 0, firstFrame: null, inputAt: null, latencies: [], ended: false };
   // From the input that reaches the game to the frame that shows it: a
   // click acts when the button comes up, a key when it goes down.
-  const noteInput = (time) => { if (stats.inputAt === null) stats.inputAt = time; };
+  let lastInputAt = -Infinity;
+  const noteInput = (time) => {
+    lastInputAt = performance.now();
+    if (stats.inputAt === null) stats.inputAt = time;
+  };
   document.addEventListener("keydown", (e) => noteInput(e.timeStamp), true);
 
   // Keys go to the game wherever the focus is; a focused button, link or
@@ -158,6 +162,12 @@ Module.ninegridPage = (function () {
 
   const SAVE_KEY = "ninegrid.sav";
   let waking = null;
+  // Chromium holds a page's tasks, timers too, from a tap or a key until it
+  // has drawn its next frame, so a short wait the game begins as it takes
+  // the input (the screen's retrace after it drew) would end a frame late
+  // and its picture show a frame late. A wait that ends within a frame of
+  // the input watches the clock instead.
+  const HELD_AFTER_INPUT_MS = 17;
   let output = "";
   const page = {
     canvas: canvas,
@@ -219,6 +229,13 @@ Module.ninegridPage = (function () {
     },
     // The one sleep of the game: a timer, or also the next input event.
     sleep(milliseconds, wakeOnInput) {
+      const end = performance.now() + milliseconds;
+      if (!wakeOnInput && end - lastInputAt <= HELD_AFTER_INPUT_MS) {
+        while (performance.now() < end) {
+          // a timer would not run before the browser's next frame
+        }
+        return Promise.resolve();
+      }
       return new Promise((resolve) => {
         const done = () => {
           clearTimeout(timer);
