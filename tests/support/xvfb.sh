@@ -2,11 +2,11 @@
 # (tests/window/run.sh, tests/dos/run.sh, bench/window.sh). Sourced, not run.
 #
 # xvfb_start WORK [ARGS...]: starts Xvfb with any further server options
-# (never reset: -noreset, see xvfb_try), which picks a free display number and writes it to WORK/display; its
-# messages go to WORK/xvfb.log. Sets xvfb_pid (the caller's cleanup kills
-# it) and, once a client has connected to it, exports DISPLAY and unsets
-# WAYLAND_DISPLAY. Returns 1 when five tries did not give a server that
-# answers a client within 10 s each.
+# (never reset: -noreset, see xvfb_try), which picks a free display number
+# and writes it to WORK/display; its messages go to WORK/xvfb.log. Sets
+# xvfb_pid (the caller's cleanup kills it) and, once a client has connected
+# to it, exports DISPLAY and unsets WAYLAND_DISPLAY. Returns 1 when five
+# tries did not give a server that answers a client within 10 s each.
 xvfb_start() {
     local work=$1 attempt
     shift
@@ -109,6 +109,25 @@ process_report() {
         process_report+=$'\n'"The end of $(basename "$log"):"$'\n'
         process_report+=$(tail -n 15 "$log" 2>/dev/null | sed 's/^/  | /')
     done
+}
+
+# program_under_test NAME: from here on every failure (fail, script.sh)
+# describes the program under test, NAME, while $game_pid is set: whether
+# it still runs or how it ended, and the end of each log in the game_logs
+# array (empty until the caller fills it). A command that fails unchecked
+# (an xdotool call on a window that has gone) ends the test through fail
+# too, which tells what the program did.
+program_under_test() {
+    program_name=$1
+    game_logs=()
+    fail_show() {
+        if [[ -n ${game_pid:-} ]]; then
+            process_report "$program_name" "$game_pid" "${game_logs[@]}"
+            echo "$process_report"
+        fi
+    }
+    set -E
+    trap 'fail "line $LINENO: a command failed with status $?"' ERR
 }
 
 # xvfb_cleanup: the EXIT trap of those scripts: kills the game ($game_pid)

@@ -39,19 +39,7 @@ xvfb_pid=""
 game_pid=""
 trap xvfb_cleanup EXIT
 
-# The program under test (game_pid, its output in game_logs) is described
-# in every failure while it is set.
-game_logs=()
-fail_show() {
-    if [[ -n $game_pid ]]; then
-        process_report ninegrid "$game_pid" "${game_logs[@]}"
-        echo "$process_report"
-    fi
-}
-# A command that fails unchecked (an xdotool call on a window that has
-# gone) ends the test through fail too, which tells what the program did.
-set -E
-trap 'fail "line $LINENO: a command failed with status $?"' ERR
+program_under_test ninegrid
 
 # --- The fixture: one puzzle, its givens placed symmetrically -------------
 puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
