@@ -136,32 +136,33 @@ void draw_averaged(uint32_t* pixels, int size) {
     }
 }
 
+// The largest grid whose size divides size, or null.
+const icon_grid* grid_dividing(int size) {
+    for (const icon_grid& grid : GRIDS) {
+        if (size % grid.size == 0) {
+            return &grid;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int window_icon_grid_for(int size) {
-    for (const icon_grid& grid : GRIDS) {
-        if (size % grid.size == 0) {
-            return grid.size;
-        }
-    }
-    return 0;
+    const icon_grid* grid = grid_dividing(size);
+    return grid != nullptr ? grid->size : 0;
 }
 
 void window_icon_draw(uint32_t* pixels, int size) {
-    int grid_size = window_icon_grid_for(size);
-    if (grid_size == 0) {
+    const icon_grid* grid = grid_dividing(size);
+    if (grid == nullptr) {
         draw_averaged(pixels, size);
         return;
     }
-    for (const icon_grid& grid : GRIDS) {
-        if (grid.size != grid_size) {
-            continue;
-        }
-        int factor = size / grid.size;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                pixels[y * size + x] = grid_pixel(grid, x / factor, y / factor);
-            }
+    int factor = size / grid->size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            pixels[y * size + x] = grid_pixel(*grid, x / factor, y / factor);
         }
     }
 }
