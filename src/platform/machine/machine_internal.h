@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/machine/machine.h"
+#include "platform/machine/machine_cursor.h"
 #include "platform/pc.h"
 
 #include <cstddef>
@@ -32,10 +33,6 @@ constexpr uint8_t MACHINE_MODE_VGA = 0x13;
 // The BIOS keyboard buffer holds 16 words but one slot always stays empty
 // (head == tail means empty), so it takes 15 keys.
 constexpr size_t MACHINE_KEY_SLOTS = 16;
-
-// Mouse cursor bitmap bounds.
-constexpr int MACHINE_CURSOR_WIDTH = 8;
-constexpr int MACHINE_CURSOR_HEIGHT = 12;
 
 struct machine_key {
     uint8_t character;

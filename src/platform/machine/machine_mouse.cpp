@@ -13,23 +13,6 @@
 
 namespace {
 
-// The arrow, hot spot at its tip (top left). X: outline, o: fill,
-// .: the screen shows through.
-const char* const ARROW[MACHINE_CURSOR_HEIGHT] = {
-    "X.......", //
-    "XX......", //
-    "XoX.....", //
-    "XooX....", //
-    "XoooX...", //
-    "XooooX..", //
-    "XoooooX.", //
-    "XooooooX", //
-    "XooXoXXX", //
-    "XoX.XoX.", //
-    "XX..XoX.", //
-    ".....X..", //
-};
-
 constexpr int MAX_X = 639;
 constexpr int MAX_Y = PC_SCREEN_HEIGHT - 1;
 
@@ -61,7 +44,7 @@ void draw_cursor() {
             // the pixels the arrow covers.
             g_machine.mouse.cursor_saved[r * MACHINE_CURSOR_WIDTH + c] =
                 machine_video_get_pixel(x, y);
-            char shape = ARROW[r][c];
+            char shape = MACHINE_CURSOR_ARROW[r][c];
             if (shape != '.') {
                 machine_video_set_pixel(x, y, shape == 'X' ? outline : fill);
             }

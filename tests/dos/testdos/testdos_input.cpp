@@ -5,6 +5,7 @@
 #include "testdos.h"
 #include "testdos_out.h"
 
+#include "platform/machine/machine_cursor.h"
 #include "platform/pc.h"
 
 namespace {
@@ -17,14 +18,6 @@ constexpr int KEY_SLOTS = 16; // one stays empty: 15 keys
 constexpr int MAX_PAUSE_SHOTS = 16;
 constexpr int MAX_X = 639;
 constexpr int MAX_Y = 199;
-constexpr int CURSOR_WIDTH = 8;
-constexpr int CURSOR_HEIGHT = 12;
-
-// The arrow, tip at the top left. X: outline, o: fill, .: the screen.
-const char* const ARROW[CURSOR_HEIGHT] = {
-    "X.......", "XX......", "XoX.....", "XooX....", "XoooX...", "XooooX..",
-    "XoooooX.", "XooooooX", "XooXoXXX", "XoX.XoX.", "XX..XoX.", ".....X..",
-};
 
 struct key {
     uint8_t character;
@@ -40,7 +33,7 @@ struct mouse_state {
     bool reset_done;
     bool cursor_drawn;
     int cursor_x, cursor_y;
-    uint8_t saved[CURSOR_WIDTH * CURSOR_HEIGHT];
+    uint8_t saved[MACHINE_CURSOR_WIDTH * MACHINE_CURSOR_HEIGHT];
 };
 
 struct input_state {
@@ -107,14 +100,14 @@ void draw_cursor() {
     }
     int left = m.x / 2;
     uint8_t white = testdos_video_mode() == 0x13 ? 15 : 3;
-    for (int r = 0; r < CURSOR_HEIGHT; ++r) {
-        for (int c = 0; c < CURSOR_WIDTH; ++c) {
+    for (int r = 0; r < MACHINE_CURSOR_HEIGHT; ++r) {
+        for (int c = 0; c < MACHINE_CURSOR_WIDTH; ++c) {
             if (!on_screen(left + c, m.y + r)) {
                 continue;
             }
-            m.saved[r * CURSOR_WIDTH + c] = get_pixel(left + c, m.y + r);
-            if (ARROW[r][c] != '.') {
-                set_pixel(left + c, m.y + r, ARROW[r][c] == 'X' ? 0 : white);
+            m.saved[r * MACHINE_CURSOR_WIDTH + c] = get_pixel(left + c, m.y + r);
+            if (MACHINE_CURSOR_ARROW[r][c] != '.') {
+                set_pixel(left + c, m.y + r, MACHINE_CURSOR_ARROW[r][c] == 'X' ? 0 : white);
             }
         }
     }
@@ -128,10 +121,10 @@ void erase_cursor() {
     if (!m.cursor_drawn) {
         return;
     }
-    for (int r = 0; r < CURSOR_HEIGHT; ++r) {
-        for (int c = 0; c < CURSOR_WIDTH; ++c) {
+    for (int r = 0; r < MACHINE_CURSOR_HEIGHT; ++r) {
+        for (int c = 0; c < MACHINE_CURSOR_WIDTH; ++c) {
             if (on_screen(m.cursor_x + c, m.cursor_y + r)) {
-                set_pixel(m.cursor_x + c, m.cursor_y + r, m.saved[r * CURSOR_WIDTH + c]);
+                set_pixel(m.cursor_x + c, m.cursor_y + r, m.saved[r * MACHINE_CURSOR_WIDTH + c]);
             }
         }
     }
