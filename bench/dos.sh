@@ -16,6 +16,8 @@
 # Usage: bench/dos.sh [BUILD-DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=../tests/support/dosbox.sh
+source tests/support/dosbox.sh
 build=${1:-build}
 command -v dosbox >/dev/null || { echo "dosbox is not installed (apt-get install dosbox)" >&2; exit 1; }
 cmake --build "$build" --target ninegrid-dos ninegrid-dos-bench >/dev/null
@@ -60,25 +62,8 @@ for cycles in 3000 max; do
     # DOSBox starts cycles=max low and raises it over some seconds: warm up.
     warm=""
     [[ $cycles == max ]] && warm=$(printf 'NGBENCH.COM ONE.LEV >WARM.OUT\n%.0s' 1 2 3 4 5)
-    cat >"$work/bench.conf" <<EOF
-[dosbox]
-memsize=16
-[cpu]
-core=normal
-cycles=$cycles
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[dos]
-ems=false
-[autoexec]
-mount c "$work"
-c:
-$warm
-NGBENCH.COM ONE.LEV >BENCH.OUT
-exit
-EOF
+    dosbox_write_conf "$work/bench.conf" $'core=normal\ncycles='"$cycles" "mount c \"$work\"" "c:" \
+        "$warm" "NGBENCH.COM ONE.LEV >BENCH.OUT"
     rm -f "$work/BENCH.OUT"
     # DOSBox ignores SIGTERM.
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 \

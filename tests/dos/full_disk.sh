@@ -13,7 +13,8 @@
 # boxes land, goes to drive C:, which has room.
 # Skipped (tests/support/skip.sh) when DOSBox, Xvfb or xdotool is missing,
 # Xvfb cannot start or no small filesystem can be made. DOSBox gets SDL's
-# dummy audio driver, so that it opens no sound device of the host.
+# dummy audio driver and no MIDI or joystick, so that it opens no sound or
+# input device of the host.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
@@ -22,6 +23,8 @@ source "$here/../support/xvfb.sh"
 source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/dosbox.sh
+source "$here/../support/dosbox.sh"
 
 dos_folder=$1
 lev=$2
@@ -51,14 +54,8 @@ echo 100000003000200000007000000900000000000050000000000000000000700000002000300
 
 drive=$work/c
 mkdir -p "$drive"
-{
-    printf '[sdl]\nautolock=false\noutput=surface\nwindowresolution=original\n'
-    printf '[dosbox]\nmemsize=16\n'
-    printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
-    printf '[dos]\nems=false\n'
-    printf '[autoexec]\nmount c "%s"\nmount d "%s"\nc:\n' "$drive" "$work/d"
-    printf 'D:\\NINEGRID.COM >GAME.OUT\nexit\n'
-} >"$work/dosbox.conf"
+dosbox_write_conf "$work/dosbox.conf" cycles=max "mount c \"$drive\"" "mount d \"$work/d\"" \
+    "c:" 'D:\NINEGRID.COM >GAME.OUT'
 
 # Inside the namespace: the small drive D:, filled, then DOSBox; what is
 # left on D: is copied out before the namespace and its tmpfs go.

@@ -32,6 +32,8 @@ source "$here/../support/xvfb.sh"
 source "$here/../support/script.sh"
 # shellcheck source-path=SCRIPTDIR source=../support/skip.sh
 source "$here/../support/skip.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/dosbox.sh
+source "$here/../support/dosbox.sh"
 export SDL_AUDIODRIVER=dummy
 
 dos_folder=$1
@@ -73,19 +75,7 @@ cp "$dos_folder/NINEGRID.DAT" "$simdir/ninegrid.dat"
 dosbox_conf() {
     local file=$1
     shift
-    {
-        printf '[sdl]\nautolock=false\noutput=surface\nwindowresolution=original\n'
-        printf '[dosbox]\nmemsize=16\ncaptures=%s\n' "$work/captures"
-        printf '[render]\nframeskip=0\naspect=false\nscaler=none\n'
-        printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
-        # The MPU-401 would open the host's MIDI sequencer, the joystick its
-        # input devices.
-        printf '[midi]\nmpu401=none\nmididevice=none\n[joystick]\njoysticktype=none\n'
-        printf '[dos]\nems=false\n'
-        printf '[autoexec]\nmount c "%s"\nc:\n' "$drive"
-        printf '%s\n' "$@"
-        printf 'exit\n'
-    } >"$file"
+    dosbox_write_conf "$file" cycles=max "mount c \"$drive\"" "c:" "$@"
 }
 
 # --- 1. Start-up texts and exit statuses, headless ---------------------------
