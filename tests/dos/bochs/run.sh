@@ -7,10 +7,10 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../../support/skip.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/skip.sh"
+# shellcheck source-path=SCRIPTDIR source=../../support/bochs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/bochs.sh"
 image=$1
-bios=/usr/share/bochs/BIOS-bochs-latest
-vgabios=/usr/share/vgabios/vgabios.bin
-if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]]; then
+if ! command -v bochs >/dev/null || [[ ! -f $bochs_bios || ! -f $bochs_vgabios ]]; then
     test_skip "bochs, bochsbios or vgabios is not installed"
 fi
 work=$(mktemp -d)
@@ -18,23 +18,13 @@ trap 'rm -rf "$work"' EXIT
 cp "$image" "$work/boot.img"
 truncate -s 1474560 "$work/boot.img"
 # The VNC display needs no terminal and waits for no viewer; the debugger
-# that Debian's Bochs starts in is told to continue. The machine has no
-# device that would reach the host's: Bochs opens ALSA for the speaker
-# unless told otherwise (and aborts where ALSA finds no sound card), the
-# game port opens /dev/input/js0.
+# that Debian's Bochs starts in is told to continue.
 cat >"$work/bochsrc" <<CONF
-megs: 16
+$(bochs_conf_machine "$work/boot.img")
 cpu: model=bx_generic
-romimage: file=$bios
-vgaromimage: file=$vgabios
-floppya: 1_44=$work/boot.img, status=inserted
-boot: floppy
-port_e9_hack: enabled=1
 display_library: rfb, options="timeout=0"
 log: $work/bochs.log
 clock: sync=none
-plugin_ctrl: speaker=0, gameport=0, parallel=0, serial=0, extfpuirq=0
-sound: driver=dummy
 CONF
 # The VNC display listens on a TCP port (5900 and up) of all addresses; in a
 # network namespace of its own, where one can be made, it reaches no

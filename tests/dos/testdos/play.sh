@@ -11,15 +11,15 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../../support/skip.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/skip.sh"
+# shellcheck source-path=SCRIPTDIR source=../../support/bochs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/bochs.sh"
 loader=$1
 host=$2
 dir=$3
 script=$4
 outdir=$5
 shift 5
-bios=/usr/share/bochs/BIOS-bochs-latest
-vgabios=/usr/share/vgabios/vgabios.bin
-if ! command -v bochs >/dev/null || [[ ! -f $bios || ! -f $vgabios ]] ||
+if ! command -v bochs >/dev/null || [[ ! -f $bochs_bios || ! -f $bochs_vgabios ]] ||
     ! compgen -G '/usr/lib/*/bochs/plugins/libbx_sdl2_gui.so*' >/dev/null; then
     test_skip "bochs, bochsbios, vgabios or bochs-sdl is not installed"
 fi
@@ -27,27 +27,17 @@ mkdir -p "$outdir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$host" image "$loader" "$dir" "$script" "$work/floppy.img" "$@"
-# Nothing of the host's: no sound, no drives but the floppy image, no
-# serial or parallel port, no game port (it opens /dev/input/js0), a display with no window
-# (SDL's dummy driver); the clock runs by instructions, so a run repeats.
+# Nothing of the host's, no drives but the floppy image, a display with no
+# window (SDL's dummy driver); the clock runs by instructions, so a run
+# repeats.
 cat >"$work/bochsrc" <<CONF
-megs: 16
+$(bochs_conf_machine "$work/floppy.img")
 cpu: model=bx_generic, ips=20000000
-romimage: file=$bios
-vgaromimage: file=$vgabios
-floppya: 1_44=$work/floppy.img, status=inserted
-boot: floppy
 floppy_bootsig_check: disabled=0
-port_e9_hack: enabled=1
 display_library: sdl2
 log: $outdir/bochs.log
 clock: sync=none, time0=1
-speaker: enabled=0
-sound: driver=dummy
-plugin_ctrl: gameport=0
 mouse: enabled=0
-parport1: enabled=0
-com1: enabled=0
 ata0: enabled=0
 CONF
 # Debian's Bochs starts in its debugger: "c" lets it run. It ends through
