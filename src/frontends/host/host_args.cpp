@@ -47,3 +47,14 @@ std::string host_args_library(const std::string& argument, const std::string& ga
     }
     return there.string();
 }
+
+std::vector<char*> host_args_for_game(std::string* program_path, std::vector<std::string>* words,
+                                      const std::string& game_dir) {
+    std::vector<char*> argv = {program_path->data()};
+    for (std::string& word : *words) {
+        word = host_args_library(word, game_dir);
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}

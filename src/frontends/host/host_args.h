@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The question a command line asks instead of starting the game.
 enum class host_args_question { none, help, version };
@@ -18,6 +19,12 @@ host_args_question host_args_asked(int argc, const char* const* argv);
 // here or nowhere) comes back as it is, so the game's own answer to it
 // stays the same.
 std::string host_args_library(const std::string& argument, const std::string& game_dir);
+
+// The command line the game gets: program_path as argv[0], then each of
+// words as host_args_library makes it (words is changed in place and must
+// outlive the answer, which points into it and program_path), then a null.
+std::vector<char*> host_args_for_game(std::string* program_path, std::vector<std::string>* words,
+                                      const std::string& game_dir);
 
 // The game's own options and where its files are, for the front ends'
 // --help texts.

@@ -287,15 +287,9 @@ int main(int argc, char** argv) {
     host.write_stdout = on_stdout;
     machine_power_on(&config, &host);
 
-    // The game sees its own path as argv[0], then the arguments after "--".
-    std::vector<char*> game_argv;
-    game_argv.push_back(program_path.data());
-    // A library named without a directory may lie in the program directory.
-    for (std::string& argument : options.game_arguments) {
-        argument = host_args_library(argument, directory);
-        game_argv.push_back(argument.data());
-    }
-    game_argv.push_back(nullptr);
+    // The arguments after "--" are the game's.
+    std::vector<char*> game_argv =
+        host_args_for_game(&program_path, &options.game_arguments, directory);
     int status = ninegrid_main(static_cast<int>(game_argv.size() - 1), game_argv.data());
     std::fflush(stdout);
     return status;

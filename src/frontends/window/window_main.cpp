@@ -52,16 +52,8 @@ int main(int argc, char** argv) {
     directory = host_dir_for_this_program();
     program_path = directory + "/ninegrid";
 
-    // The game sees its own path as argv[0].
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(host_args_library(argv[i], directory));
-    }
-    std::vector<char*> game_argv = {argv[0]};
-    for (std::string& argument : arguments) {
-        game_argv.push_back(argument.data());
-    }
-    game_argv.push_back(nullptr);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<char*> game_argv = host_args_for_game(&program_path, &arguments, directory);
 
     machine_config config = machine_default_config();
     config.has_vga = true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -74,6 +75,25 @@ TEST(HostArgs, BareLibraryNamesAreFoundInTheGameDirectory) {
     for (const auto& c : cases) {
         EXPECT_EQ(host_args_library(c.argument, game.string()), c.expected) << c.argument;
     }
+}
+
+// The game's command line: its own path first, the libraries looked up as
+// above, options as they are, and the null that ends an argv.
+TEST(HostArgs, TheGameGetsItsPathThenTheArgumentsLookedUp) {
+    temp_dir dir;
+    fs::path game = dir.path / "game";
+    fs::create_directories(game);
+    std::ofstream(game / "easy.lev") << "easy";
+    in_directory cd(dir.path);
+
+    std::string program = (game / "ninegrid").string();
+    std::vector<std::string> words = {"/cga", "easy.lev"};
+    std::vector<char*> argv = host_args_for_game(&program, &words, game.string());
+    ASSERT_EQ(argv.size(), 4u);
+    EXPECT_STREQ(argv[0], program.c_str());
+    EXPECT_STREQ(argv[1], "/cga");
+    EXPECT_STREQ(argv[2], (game / "easy.lev").c_str());
+    EXPECT_EQ(argv[3], nullptr);
 }
 
 } // namespace
