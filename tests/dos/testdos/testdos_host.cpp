@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/machine_keys.h"
 #include "platform/pc.h"
 #include "png/indexed_png.h"
 #include "sim_script.h"
@@ -40,7 +41,6 @@ constexpr size_t SECTOR = 512;
 constexpr size_t FLOPPY_BYTES = 1474560;
 constexpr int EXIT_BAD_USAGE = 2;
 constexpr int EXIT_NO_END = 125;
-constexpr uint8_t SCAN_C = 0x2E;
 
 struct image_options {
     std::string loader, dir, script, output;
@@ -149,7 +149,7 @@ void compile_script(const std::string& path, std::vector<testdos_step>* steps,
             testdos_input ctrl_c{};
             ctrl_c.kind = TESTDOS_KEY;
             ctrl_c.character = 0x03;
-            ctrl_c.scan_code = SCAN_C;
+            ctrl_c.scan_code = machine_scan_code_of('c'); // Ctrl+C is C's key
             own[number] = ctrl_c;
             line = "wait 0";
         } else if (trimmed == "key CTRL+BREAK") {
