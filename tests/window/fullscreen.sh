@@ -50,12 +50,10 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
     test_skip "Xvfb or openbox is not installed"
 fi
 
-# The fixture: one puzzle that reads the same turned, so that whatever the
-# random numbers, the board is the runner's.
-puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
+# The fixture: one puzzle that reads the same turned (one.txt, as in
+# run.sh), so that whatever the random numbers, the board is the runner's.
 lib=$work/one.lev
-echo "$puzzle" >"$work/one.txt"
-"$lev" pack "$work/one.txt" "$lib" || fail "ninegrid-lev cannot pack the fixture"
+"$lev" pack "$here/one.txt" "$lib" || fail "ninegrid-lev cannot pack the fixture"
 printf 'move 160 100\nshot start.png\nkey ESC\n' >"$work/play.txt"
 (cd "$work" && "$sim" --script play.txt -- "$lib" >sim_play.out) || fail "the runner failed"
 pngtopnm "$work/start.png" >"$work/start.ppm" || fail "cannot convert start.png"

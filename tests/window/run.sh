@@ -41,12 +41,12 @@ trap xvfb_cleanup EXIT
 
 program_under_test ninegrid
 
-# --- The fixture: one puzzle, its givens placed symmetrically -------------
-puzzle=100000003000200000007000000000000000000050000000000000000000700000002000300000001
+# --- The fixture (one.txt, which fullscreen.sh plays too): one puzzle, its
+# givens placed symmetrically -----------------------------------------------
+puzzle=$(<"$here/one.txt")
 [[ $puzzle == "$(rev <<<"$puzzle")" ]] || fail "the fixture puzzle is not symmetric"
 lib=$work/one.lev
-echo "$puzzle" >"$work/one.txt"
-"$lev" pack "$work/one.txt" "$lib" || fail "ninegrid-lev cannot pack the fixture"
+"$lev" pack "$here/one.txt" "$lib" || fail "ninegrid-lev cannot pack the fixture"
 
 # --- Without a display the game says so and ends with status 0 ------------
 status=0
